@@ -52,6 +52,7 @@ Object* resolve(ObjectId id);
 std::size_t liveCount();
 }  // namespace objectdb
 
+struct RefAccess;
 [[noreturn]] void throwDeadHandle(const char* typeName);
 
 template <class T>
@@ -82,6 +83,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
 private:
+    friend struct RefAccess;
     ObjectId id_;
 };
 

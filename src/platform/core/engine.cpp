@@ -1,0 +1,301 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+
+Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this), scenes_(log_) {
+    log_.setMaxKeptLines(config.maxKeptLogLines);
+    scheduler_.setRemovalHandler([this](std::uint32_t slot, std::uint32_t generation) {
+        if (auto* o = dynamic_cast<GameObject*>(objectdb::resolve({slot, generation}))) destroy(*o);
+    });
+}
+
+Engine::~Engine() {
+    for (auto& [type, s] : services_) s->shutdown(*this);
+    // Objects go first, with their hooks, while the services they use still exist.
+    while (!sceneRoots_.empty() || !keptRoots_.empty()) {
+        auto& roots = sceneRoots_.empty() ? keptRoots_ : sceneRoots_;
+        removeNow(*roots.back());
+    }
+    objects_.clear();
+    while (!services_.empty()) services_.pop_back();
+}
+
+void Engine::addService(std::type_index type, std::unique_ptr<Service> service) {
+    for (auto& [t, s] : services_)
+        if (t == type) throw EngineError(std::string("service ") + type.name() + " was added twice");
+    services_.emplace_back(type, std::move(service));
+}
+
+void Engine::reportError(const Component* where, std::string_view operation, std::string_view what) {
+    std::string line = "error in ";
+    if (where) {
+        line += where->type().name();
+        line += '.';
+    }
+    line += operation;
+    if (where) line += " on '" + where->name() + "'";
+    line += ": ";
+    line += what;
+    log_.error(line);
+}
+
+// ---- the frame ----
+
+template <class Hook>
+void Engine::runPass(Pass pass, const char* hookName, Hook&& hook) {
+    if (passDepth_[pass] == 0 && passHoles_[pass] != 0) compactPass(pass);
+    ++passDepth_[pass];
+    auto& list = passes_[pass];
+    // Behaviours listed during the pass wait for the next one; the list may grow meanwhile.
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = list[i]) guarded(*b, hookName, hook);
+    --passDepth_[pass];
+}
+
+void Engine::compactPass(Pass pass) {
+    auto& list = passes_[pass];
+    std::size_t out = 0;
+    for (Behaviour* b : list) {
+        if (!b) continue;
+        b->passSlot_[pass] = static_cast<std::int32_t>(out);
+        list[out++] = b;
+    }
+    list.resize(out);
+    passHoles_[pass] = 0;
+}
+
+void Engine::runFrame(double unscaledSeconds) {
+    const int fixedSteps = time_.beginFrame(unscaledSeconds);
+    for (auto& [t, s] : services_) s->beginFrame(*this);
+    for (auto& [t, s] : services_) s->uiEvents(*this);
+    for (int i = 0; i < fixedSteps; ++i) {
+        time_.beginFixedStep();
+        runPass(kFixed, "fixedUpdate", [](Behaviour& b) { b.fixedUpdate(); });
+        for (auto& [t, s] : services_) s->fixedStep(*this);
+        scheduler_.afterFixedStep();
+        time_.endFixedStep();
+    }
+    runStarts();
+    runPass(kUpdate, "update", [](Behaviour& b) { b.update(); });
+    scheduler_.runDue();
+    runPass(kLate, "lateUpdate", [](Behaviour& b) { b.lateUpdate(); });
+    for (auto& [t, s] : services_) s->afterLateUpdate(*this);
+    scheduler_.runEndOfFrame();
+    flushRemovals();
+    switchScene();
+    for (auto& [t, s] : services_) s->endFrame(*this);
+}
+
+void Engine::run(FrameClock& clock, std::uint64_t maxFrames) {
+    for (std::uint64_t frame = 0; !quit_ && (maxFrames == 0 || frame < maxFrames); ++frame)
+        runFrame(clock.nextFrame());
+}
+
+void Engine::runGuiPass(Gui& gui) {
+    runPass(kGui, "onGUI", [&gui](Behaviour& b) { b.onGUI(gui); });
+}
+
+void Engine::runStarts() {
+    // Behaviours that become live inside a `start` start in the same phase.
+    while (!pendingStart_.empty()) {
+        startScratch_.clear();
+        startScratch_.swap(pendingStart_);
+        for (const Ref<Behaviour>& r : startScratch_) {
+            Behaviour* b = r.get();
+            if (!b || !b->live_ || b->started_) continue;
+            b->started_ = true;
+            guarded(*b, "start", [](Behaviour& x) { x.start(); });
+            if (b->live_) listBehaviour(*b);
+        }
+    }
+}
+
+// ---- activation ----
+
+void Engine::listBehaviour(Behaviour& b) {
+    const std::uint32_t hooks = b.type().hooks();
+    for (int p = 0; p < kPassCount; ++p) {
+        if (!(hooks & (1u << p)) || b.passSlot_[p] >= 0) continue;
+        b.passSlot_[p] = static_cast<std::int32_t>(passes_[p].size());
+        passes_[p].push_back(&b);
+    }
+}
+
+void Engine::unlistBehaviour(Behaviour& b) {
+    for (int p = 0; p < kPassCount; ++p) {
+        if (b.passSlot_[p] < 0) continue;
+        passes_[p][static_cast<std::size_t>(b.passSlot_[p])] = nullptr;
+        ++passHoles_[p];
+        b.passSlot_[p] = -1;
+    }
+}
+
+void Engine::syncBehaviour(Behaviour& b) {
+    GameObject& o = b.gameObject();
+    if (b.destroyed_) return;
+    if (wakeBatch_ > 0) {
+        batchWake_.push_back(o.id());
+        return;
+    }
+    if (o.activeInHierarchy() && !b.awoken_) {
+        b.awoken_ = true;
+        guarded(b, "awake", [](Behaviour& x) { x.awake(); });
+    }
+    const bool active = o.activeInHierarchy();
+    const bool shouldLive = active && b.enabled_ && b.awoken_ && !b.destroyed_;
+    if (shouldLive && !b.live_) {
+        b.live_ = true;
+        guarded(b, "onEnable", [](Behaviour& x) { x.onEnable(); });
+        if (b.live_) {
+            if (b.started_)
+                listBehaviour(b);
+            else
+                pendingStart_.emplace_back(&b);
+        }
+    } else if (!shouldLive && b.live_) {
+        b.live_ = false;
+        unlistBehaviour(b);
+        guarded(b, "onDisable", [](Behaviour& x) { x.onDisable(); });
+    }
+    if (!o.activeInHierarchy() && !b.routines_.empty()) scheduler_.stopAll(b);
+}
+
+void Engine::syncObject(GameObject& o) {
+    // By index: hooks may add components (which sync themselves) but never free any here.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.type().isBehaviour()) syncBehaviour(static_cast<Behaviour&>(c));
+    }
+}
+
+void Engine::hierarchyChanged(GameObject& root) {
+    std::vector<ObjectId> changed;
+    const Transform* parent = root.transform().parent();
+    const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+    // Work out the new flags for the whole subtree first, then call the hooks in order.
+    auto refresh = [&](auto& self, GameObject& o, bool above) -> void {
+        const bool now = above && o.activeSelf_;
+        if (now != o.activeInHierarchy_) {
+            o.activeInHierarchy_ = now;
+            changed.push_back(o.id());
+        }
+        for (Transform* c : o.transform_->children_) self(self, c->gameObject(), now);
+    };
+    refresh(refresh, root, parentActive);
+    if (wakeBatch_ > 0) {
+        if (!changed.empty()) batchWake_.push_back(root.id());
+        return;
+    }
+    for (ObjectId id : changed)
+        if (auto* o = static_cast<GameObject*>(objectdb::resolve(id))) syncObject(*o);
+}
+
+void Engine::endWakeBatch() {
+    if (wakeBatch_ == 0 || --wakeBatch_ > 0) return;
+    std::vector<ObjectId> roots;
+    roots.swap(batchWake_);
+    for (ObjectId id : roots) {
+        auto* root = static_cast<GameObject*>(objectdb::resolve(id));
+        if (!root) continue;
+        std::vector<ObjectId> order;
+        root->visitHierarchy(true, [&](const GameObject& o) {
+            order.push_back(o.id());
+            return true;
+        });
+        for (ObjectId oid : order)
+            if (auto* o = static_cast<GameObject*>(objectdb::resolve(oid))) syncObject(*o);
+    }
+}
+
+// ---- messages and contacts ----
+
+bool Engine::sendMessage(GameObject& target, std::string_view method, const Value& argument, SendOptions options) {
+    bool received = false;
+    if (target.activeInHierarchy()) {
+        for (std::size_t i = 0; i < target.components_.size(); ++i) {
+            Component& c = *target.components_[i];
+            const MethodDesc* m = c.type().method(method);
+            if (!m) continue;
+            received = true;
+            std::string error;
+            try {
+                if (!m->call(c, argument, error)) reportError(&c, method, error);
+            } catch (const std::exception& e) {
+                reportError(&c, method, e.what());
+            }
+        }
+    }
+    if (!received && options == SendOptions::RequireReceiver)
+        log_.error("SendMessage " + std::string(method) + " has no receiver on '" + target.name() + "'");
+    return received;
+}
+
+void Engine::dispatchTrigger(TriggerPhase phase, Collider& trigger, Collider& other) {
+    static constexpr const char* names[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
+    auto deliver = [&](GameObject& o, Collider& argument) {
+        if (!o.activeInHierarchy()) return;
+        Ref<Collider> arg(argument);
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (!c.type().isBehaviour() || !arg) continue;
+            guarded(static_cast<Behaviour&>(c), names[static_cast<int>(phase)], [&](Behaviour& b) {
+                switch (phase) {
+                    case TriggerPhase::Enter: b.onTriggerEnter(*arg); break;
+                    case TriggerPhase::Stay: b.onTriggerStay(*arg); break;
+                    case TriggerPhase::Exit: b.onTriggerExit(*arg); break;
+                }
+            });
+        }
+    };
+    deliver(trigger.gameObject(), other);
+    deliver(other.gameObject(), trigger);
+}
+
+void Engine::dispatchCollision(Collider& a, Collider& b, const Collision& forA, const Collision& forB) {
+    auto deliver = [&](GameObject& o, const Collision& what) {
+        if (!o.activeInHierarchy()) return;
+        Collision copy = what;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.type().isBehaviour())
+                guarded(static_cast<Behaviour&>(c), "onCollisionEnter", [&](Behaviour& x) { x.onCollisionEnter(copy); });
+        }
+    };
+    deliver(a.gameObject(), forA);
+    deliver(b.gameObject(), forB);
+}
+
+// ---- finding ----
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    visitAll([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.compareTag(tag)) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    visitAll([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.compareTag(tag)) out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    GameObject* found = nullptr;
+    visitAll([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.name() == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+}  // namespace engine

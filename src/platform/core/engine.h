@@ -1,0 +1,215 @@
+#pragma once
+// The Engine owns the world of one running program: the objects of the active scene and
+// those kept across loads, the clock, the scheduler, the services, the log and the random
+// source. Main thread only.
+//
+// One frame (`runFrame`), in this order:
+//   1. input             services' beginFrame (the backend or a script fills Input)
+//   2. UI events         services' uiEvents (pointer presses reach widgets)
+//   3. fixed steps       as many as the scaled time owes: fixedUpdate on behaviours, services'
+//                        fixedStep (physics, then contacts), then routines awaiting it
+//   4. start, update     start for behaviours live since the last frame, then update
+//   5. routines          routines and scheduled calls whose wait is over
+//   6. late update       lateUpdate, then services' afterLateUpdate (GUI pass, drawing)
+//   7. end of frame      end-of-frame waits, removals, a requested scene change, then
+//                        services' endFrame (the store commits)
+// A hook that throws (a dead handle used, say) gets an error line naming the behaviour, its
+// object and the hook; the frame goes on with the next one.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/service.h"
+#include "platform/core/time.h"
+
+namespace engine {
+
+enum class SendOptions { RequireReceiver, DontRequireReceiver };
+
+struct EngineConfig {
+    std::uint64_t seed = 1;
+    std::size_t maxKeptLogLines = 0;  // 0 keeps all (tests); the program bounds it
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    SceneManager& scenes() { return scenes_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Services, one of each type, called in the order they were added.
+    template <class T, class... Args>
+    T& addService(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& s = *owned;
+        addService(std::type_index(typeid(T)), std::move(owned));
+        return s;
+    }
+    template <class T>
+    T* findService() const {
+        for (const auto& [type, s] : services_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        return nullptr;
+    }
+    // The service, which must have been added (a programmer error otherwise).
+    template <class T>
+    T& service() const {
+        if (T* s = findService<T>()) return *s;
+        throw EngineError(std::string("no service ") + typeid(T).name() + " was added");
+    }
+
+    // Runs one frame of `unscaledSeconds`.
+    void runFrame(double unscaledSeconds);
+    // Runs frames from `clock` until `quitRequested` or `maxFrames` (0: no limit).
+    void run(FrameClock& clock, std::uint64_t maxFrames = 0);
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Objects. A new object is active, a root of the active scene (or a child of `parent`).
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // A deep copy of `original` and everything under it, with the described fields of every
+    // component, references inside the copy pointing into the copy; the copy's root is named
+    // "<name>(Clone)". It wakes (if active) before this returns.
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                            Transform* parent = nullptr);
+    // Removal happens at the end of the frame (or after `delay` scaled seconds, then at the
+    // end of that frame); until then the object is still there and its handles still work.
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component);
+    // Keeps a root object (and everything under it) alive across scene loads.
+    void keepAcrossLoads(GameObject& object);
+    // While a batch is open, new and activated objects do not wake; closing the last batch
+    // wakes them all, in hierarchy order (scene loading builds whole trees this way).
+    void beginWakeBatch() { ++wakeBatch_; }
+    void endWakeBatch();
+
+    // Finding things. "Active" means active in the hierarchy; order is hierarchy order,
+    // the scene's roots first, then the objects kept across loads.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view name) const;  // active objects only
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitAll([&](GameObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return true;
+            found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visitAll([&](GameObject& o) {
+            if (includeInactive || o.activeInHierarchy())
+                for (T* t : o.getComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    const std::vector<GameObject*>& sceneRoots() const { return sceneRoots_; }
+    const std::vector<GameObject*>& keptRoots() const { return keptRoots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Messages by name: every behaviour on `target` with a method `method` runs it. With no
+    // receiver (or an inactive target) and RequireReceiver, an error line is written and the
+    // caller goes on. Returns whether something received it.
+    bool sendMessage(GameObject& target, std::string_view method, const Value& argument = {},
+                     SendOptions options = SendOptions::RequireReceiver);
+
+    // Contacts, as physics reports them (and the test world before physics exists).
+    void dispatchTrigger(TriggerPhase phase, Collider& trigger, Collider& other);
+    void dispatchCollision(Collider& a, Collider& b, const Collision& forA, const Collision& forB);
+
+    // An engine fault that must not stop the game: one error line naming the place.
+    void reportError(const Component* where, std::string_view operation, std::string_view what);
+
+    // Hooks of behaviours that draw immediate-mode GUI, for the UI service's pass.
+    void runGuiPass(Gui& gui);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    enum Pass { kUpdate, kFixed, kLate, kGui, kPassCount };
+
+    void addService(std::type_index type, std::unique_ptr<Service> service);
+    void adopt(GameObject& object, Transform* parent);
+    void hierarchyChanged(GameObject& root);
+    void syncBehaviour(Behaviour& b);
+    void syncObject(GameObject& o);
+    void wakeAfterBatch();
+    void listBehaviour(Behaviour& b);
+    void unlistBehaviour(Behaviour& b);
+    void runStarts();
+    template <class Hook>
+    void runPass(Pass pass, const char* hookName, Hook&& hook);
+    // Runs one hook; an exception from it becomes an error line naming the place.
+    template <class Hook>
+    bool guarded(Behaviour& b, const char* hookName, Hook&& hook) {
+        try {
+            hook(b);
+            return true;
+        } catch (const std::exception& e) {
+            reportError(&b, hookName, e.what());
+        } catch (...) {
+            reportError(&b, hookName, "unknown error");
+        }
+        return false;
+    }
+    void compactPass(Pass pass);
+    void flushRemovals();
+    void removeNow(GameObject& root);
+    void removeComponentNow(Component& c);
+    void freeObject(GameObject& o);
+    void switchScene();
+    std::vector<GameObject*>& rootsOf(const GameObject& root);
+    void detachFromParent(GameObject& o);
+    template <class F>
+    void visitAll(F&& visit) const {
+        for (auto* list : {&sceneRoots_, &keptRoots_})
+            for (std::size_t i = 0; i < list->size(); ++i)
+                if (!(*list)[i]->visitHierarchy(true, visit)) return;
+    }
+
+    Log log_;
+    Time time_;
+    Random random_;
+    Scheduler scheduler_;
+    SceneManager scenes_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> sceneRoots_, keptRoots_;
+    std::vector<Behaviour*> passes_[kPassCount];
+    std::size_t passHoles_[kPassCount] = {};
+    int passDepth_[kPassCount] = {};
+    std::vector<Ref<Behaviour>> pendingStart_, startScratch_;
+    std::vector<ObjectId> pendingRemoval_, removalScratch_;
+    std::vector<ObjectId> batchWake_;
+    int wakeBatch_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace engine

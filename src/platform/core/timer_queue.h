@@ -1,0 +1,53 @@
+#pragma once
+// Pending timed wake-ups (routine waits, scheduled calls, delayed removals) ordered by the
+// moment they are due.
+//
+// A calendar queue: a ring of buckets 1/128 s wide covering the next 64 s, and a heap for
+// anything later. Adding is O(1); a frame touches only the buckets that came due, so a
+// hundred thousand sleeping routines cost nothing until their time comes. Entries due in the
+// same bucket come out in the order they went in (at bucket granularity that is also the
+// order of their due times within a frame, to the 1/128 s).
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct TimerEntry {
+    double due;
+    std::uint32_t slot;
+    std::uint32_t generation;
+    std::uint8_t kind;
+};
+
+class TimerQueue {
+public:
+    TimerQueue();
+    void push(const TimerEntry& entry);
+    // Takes every entry due at `now` (within kTimeEpsilon) out, in due order by bucket, and
+    // passes each to `fire`. Entries that `fire` pushes are held back until the drain is over,
+    // so nothing scheduled during a drain can fire in the same one. Returns how many fired.
+    template <class F>
+    std::size_t drain(double now, F&& fire);
+    std::size_t size() const { return size_; }
+
+private:
+    static constexpr double kBucketWidth = 1.0 / 128.0;
+    static constexpr std::int64_t kBuckets = 8192;
+    std::int64_t bucketOf(double t) const;
+    std::vector<TimerEntry>& bucket(std::int64_t b) { return ring_[static_cast<std::size_t>(b % kBuckets)]; }
+    void pullFromOverflow();
+    void insert(const TimerEntry& entry);
+    void endDrain();
+
+    std::vector<std::vector<TimerEntry>> ring_;
+    std::vector<TimerEntry> overflow_;  // a min-heap on `due`
+    std::vector<TimerEntry> scratch_;
+    std::vector<TimerEntry> heldBack_;  // pushed while draining
+    bool draining_ = false;
+    std::int64_t cursor_ = 0;           // the earliest bucket that may hold entries
+    std::size_t size_ = 0;
+};
+
+}  // namespace engine
+
+#include "platform/core/timer_queue_impl.h"

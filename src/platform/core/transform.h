@@ -1,0 +1,80 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent, and its place in
+// the hierarchy. Every object has exactly one, created with it. World values are worked out
+// from the parents on demand (hierarchies here are shallow).
+//
+// The hierarchy pointers it hands out are for the current call only; keep a Ref<Transform>.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+class Transform final : public Component {
+public:
+    static constexpr bool kMadeByEngine = true;  // one per object, made with it
+
+    // Hierarchy. A root's sibling index is its place among the scene's roots.
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    std::size_t childCount() const { return children_.size(); }
+    Transform* child(std::size_t index) const;
+    std::size_t siblingIndex() const;
+    void setSiblingIndex(std::size_t index);
+    // Moves this object under `parent` (null: to the roots). With `keepWorldPose` the world
+    // position, rotation and scale stay as they were. Refused (with an error line) when it
+    // would make the object its own ancestor.
+    bool setParent(Transform* parent, bool keepWorldPose = true);
+    bool isChildOf(const Transform& ancestor) const;
+    // The direct child with this name, or a path of names "a/b/c"; null when none.
+    Transform* find(std::string_view path) const;
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    glm::quat localRotation() const { return localRotation_; }
+    void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    // Euler angles in degrees (applied z, then x, then y, as the usual engines do).
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 position() const;
+    void setPosition(glm::vec3 world);
+    glm::quat rotation() const;
+    void setRotation(glm::quat world);
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(glm::vec3 degrees);
+    // World scale, ignoring any shear a rotated parent with uneven scale would add.
+    glm::vec3 lossyScale() const;
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::vec3 transformPoint(glm::vec3 local) const;
+    glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+    glm::vec3 transformDirection(glm::vec3 local) const;
+    glm::vec3 inverseTransformDirection(glm::vec3 world) const;
+    // World axes: forward is +z, up is +y, right is +x (left-handed, y up).
+    glm::vec3 forward() const;
+    glm::vec3 up() const;
+    glm::vec3 right() const;
+
+    void translate(glm::vec3 delta, bool inWorldSpace = false);
+    // Rotates by Euler degrees about the local axes (or the world axes).
+    void rotate(glm::vec3 eulerDegrees, bool inWorldSpace = false);
+    // Turns +z toward `target`, keeping `worldUp` up.
+    void lookAt(glm::vec3 target, glm::vec3 worldUp = {0.f, 1.f, 0.f});
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+};
+
+}  // namespace engine

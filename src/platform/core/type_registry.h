@@ -1,0 +1,109 @@
+#pragma once
+// The type registry: one description per component (and record) type, filled once, beside
+// the class, by its `describe` function:
+//
+//     void CheckPointSystem::describe(TypeInfo<CheckPointSystem>& t) {
+//         t.name("CheckPointSystem")
+//          .field("trigger", &CheckPointSystem::trigger)
+//          .method("TaskOK", &CheckPointSystem::TaskOK);
+//     }
+//
+// It serves everything that works by name: scene files and the content checker (fields),
+// button wiring, messages and scheduled calls (methods), and `instantiate`, which copies the
+// described fields of every component and remaps the references inside the copy.
+// Types are described lazily the first time `typeOf<T>()` is asked for; `TypeRegistry::add`
+// makes a type findable by name (the scene loader creates components that way).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/field_codec.h"
+#include "platform/core/value.h"
+
+namespace engine {
+
+class Component;
+class Behaviour;
+class GameObject;
+template <class T>
+class TypeInfo;
+
+// Which hooks a behaviour type overrides: the engine lists a behaviour only for the
+// passes it takes part in, so a type without `update` costs nothing per frame.
+enum HookBits : std::uint32_t {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+    kHookGui = 1u << 3,
+};
+
+struct FieldDesc {
+    std::string name;
+    const FieldCodec* codec;
+    // The field inside an object of the described type.
+    std::function<void*(void* object)> address;
+};
+
+struct MethodDesc {
+    std::string name;
+    // Which argument the method takes; monostate means none.
+    std::size_t argumentKind = 0;
+    // Calls it; returns false (and says why in `error`) when the argument does not fit.
+    std::function<bool(Component&, const Value&, std::string& error)> call;
+};
+
+class TypeDesc {
+public:
+    const std::string& name() const { return name_; }
+    const std::vector<FieldDesc>& fields() const { return fields_; }
+    const FieldDesc* field(std::string_view name) const;
+    const MethodDesc* method(std::string_view name) const;
+    std::uint32_t hooks() const { return hooks_; }
+    bool isBehaviour() const { return isBehaviour_; }
+    bool isComponent() const { return static_cast<bool>(create_); }
+    // A fresh component of this type on `owner` (components only).
+    Component& create(GameObject& owner) const { return create_(owner); }
+    // The described object inside a component of this type (what field addresses take).
+    void* self(Component& c) const { return self_(c); }
+    // Copies every described field from `from` to `to` (objects of this type).
+    void copyFields(const void* from, void* to) const;
+    // Visits every reference held in the described fields, records included.
+    void visitRefs(void* object, const RefVisitor& visit) const;
+
+private:
+    template <class T>
+    friend class TypeInfo;
+    std::string name_;
+    std::vector<FieldDesc> fields_;
+    std::vector<MethodDesc> methods_;
+    std::uint32_t hooks_ = 0;
+    bool isBehaviour_ = false;
+    std::function<Component&(GameObject&)> create_;
+    std::function<void*(Component&)> self_;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& global();
+    template <class T>
+    void add();
+    void add(const TypeDesc& type);
+    // The type a scene file names; null when no such type was added.
+    const TypeDesc* find(std::string_view name) const;
+    std::vector<const TypeDesc*> all() const;
+
+private:
+    std::unordered_map<std::string, const TypeDesc*> byName_;
+};
+
+// The description of T, made on first use from T::describe (when T has one).
+template <class T>
+const TypeDesc& typeOf();
+
+}  // namespace engine
+
+#include "platform/core/type_info.h"
