@@ -64,10 +64,18 @@ public:
         addService(std::type_index(typeid(T)), std::move(owned));
         return s;
     }
+    // Makes an added service findable by an interface it implements as well (the game asks
+    // for `Adverts`, whichever network serves them).
+    template <class Interface, class T>
+    void provideAs(T& service) {
+        aliases_.emplace_back(std::type_index(typeid(Interface)), static_cast<Interface*>(&service));
+    }
     template <class T>
     T* findService() const {
         for (const auto& [type, s] : services_)
             if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        for (const auto& [type, p] : aliases_)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(p);
         return nullptr;
     }
     // The service, which must have been added (a programmer error otherwise).
@@ -199,6 +207,7 @@ private:
     Scheduler scheduler_;
     SceneManager scenes_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
+    std::vector<std::pair<std::type_index, void*>> aliases_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> sceneRoots_, keptRoots_;

@@ -208,6 +208,9 @@ void Engine::removeNow(GameObject& root) {
             scheduler_.stopAll(b);
             scheduler_.cancelInvokes(b, {});
         });
+    for (GameObject* o : tree)
+        for (const auto& c : o->components_)
+            for (auto& [t, s] : services_) s->componentRemoving(*this, *c);
     detachFromParent(root);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) freeObject(**it);
 }
@@ -243,6 +246,7 @@ void Engine::removeComponentNow(Component& c) {
         scheduler_.stopAll(b);
         scheduler_.cancelInvokes(b, {});
     }
+    for (auto& [t, s] : services_) s->componentRemoving(*this, c);
     auto& list = o.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Engine;
+class Component;
 
 class Service {
 public:
@@ -21,6 +22,9 @@ public:
     virtual void afterLateUpdate(Engine&) {}
     // Phase 7, after removals and a scene change: persist what the frame wrote.
     virtual void endFrame(Engine&) {}
+    // A component is about to be freed (its object's or its own removal, after onDestroy):
+    // drop what refers to it. Physics sends the trigger exits of a removed collider here.
+    virtual void componentRemoving(Engine&, Component&) {}
     // The engine is shutting down; last chance to persist.
     virtual void shutdown(Engine&) {}
 };
