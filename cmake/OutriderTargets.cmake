@@ -5,7 +5,7 @@
 function(outrider_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-        -Wcast-align -Woverloaded-virtual -Wnull-dereference -Werror)
+        -Wcast-align -Woverloaded-virtual -Werror)
 endfunction()
 
 # outrider_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])

@@ -91,7 +91,7 @@ TEST(Lifecycle, RemovalWaitsForTheEndOfTheFrameThenDisablesAndDestroysParentsFir
     };
     auto& remover = w.make("Remover").addComponent<Remover>();
     remover.target = ref;
-    w.engine().time().setFixedDeltaTime(100.f);  // no fixed steps in the journal
+    w.engine().time().setFixedDeltaTime(100.0);  // no fixed steps in the journal
     w.step();
     EXPECT_TRUE(remover.seenAfterRemove);
     EXPECT_FALSE(ref);

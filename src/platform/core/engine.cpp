@@ -241,7 +241,8 @@ void Engine::dispatchTrigger(TriggerPhase phase, Collider& trigger, Collider& ot
         Ref<Collider> arg(argument);
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
-            if (!c.type().isBehaviour() || !arg) continue;
+            // A behaviour whose onDestroy has run hears nothing more (its object is going).
+            if (!c.type().isBehaviour() || !arg || static_cast<Behaviour&>(c).destroyed_) continue;
             guarded(static_cast<Behaviour&>(c), names[static_cast<int>(phase)], [&](Behaviour& b) {
                 switch (phase) {
                     case TriggerPhase::Enter: b.onTriggerEnter(*arg); break;
@@ -261,7 +262,7 @@ void Engine::dispatchCollision(Collider& a, Collider& b, const Collision& forA, 
         Collision copy = what;
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
-            if (c.type().isBehaviour())
+            if (c.type().isBehaviour() && !static_cast<Behaviour&>(c).destroyed_)
                 guarded(static_cast<Behaviour&>(c), "onCollisionEnter", [&](Behaviour& x) { x.onCollisionEnter(copy); });
         }
     };

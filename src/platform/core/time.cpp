@@ -13,7 +13,7 @@ void PreciseSum::add(double x) {
     sum_ = t;
 }
 
-void Time::setFixedDeltaTime(float seconds) {
+void Time::setFixedDeltaTime(double seconds) {
     if (!(seconds > 0)) return;
     fixedBaseTime_ = fixedBaseTime_ + static_cast<double>(fixedStepsSinceBase_) * fixedDeltaTime_;
     fixedStepsSinceBase_ = 0;

@@ -27,13 +27,16 @@ private:
 class Time {
 public:
     // Scaled seconds of this frame; inside a fixed step it is `fixedDeltaTime`.
-    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : static_cast<float>(delta_); }
+    float deltaTime() const { return static_cast<float>(inFixedStep_ ? fixedDeltaTime_ : delta_); }
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
-    float timeScale() const { return timeScale_; }
+    // The scale is kept in double precision so that 0.00001 is 0.00001 and not the nearest
+    // float, which would make a long wait end a frame late.
+    double timeScale() const { return timeScale_; }
     // Negative scales are taken as 0; the change applies from the next frame.
-    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-    float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void setFixedDeltaTime(float seconds);
+    void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Double precision for the same reason as the time scale: steps stay on their grid.
+    double fixedDeltaTime() const { return fixedDeltaTime_; }
+    void setFixedDeltaTime(double seconds);
     // Scaled seconds since the engine started; inside a fixed step, the fixed clock.
     double time() const { return inFixedStep_ ? fixedTime_ : time_.value(); }
     double fixedTime() const { return fixedTime_; }
@@ -53,8 +56,8 @@ private:
 
     double delta_ = 0, unscaledDelta_ = 0;
     PreciseSum time_, unscaledTime_;
-    float timeScale_ = 1.f;
-    float fixedDeltaTime_ = 0.02f;
+    double timeScale_ = 1.0;
+    double fixedDeltaTime_ = 0.02;
     // Fixed steps are counted from a base, so a change of step length starts a new count.
     double fixedBaseTime_ = 0;
     std::uint64_t fixedStepsSinceBase_ = 0;
