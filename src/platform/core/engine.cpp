@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this), scenes_(log_) {
+Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this, time_), scenes_(log_) {
     log_.setMaxKeptLines(config.maxKeptLogLines);
     scheduler_.setRemovalHandler([this](std::uint32_t slot, std::uint32_t generation) {
         if (auto* o = dynamic_cast<GameObject*>(objectdb::resolve({slot, generation}))) destroy(*o);

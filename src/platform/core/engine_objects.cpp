@@ -43,9 +43,10 @@ void Engine::detachFromParent(GameObject& o) {
         c.erase(std::find(c.begin(), c.end(), &t));
         t.parent_ = nullptr;
     } else {
+        // From the back: the roots removed most are the newest (spawned copies, teardown).
         auto& roots = rootsOf(o);
-        auto it = std::find(roots.begin(), roots.end(), &o);
-        if (it != roots.end()) roots.erase(it);
+        auto it = std::find(roots.rbegin(), roots.rend(), &o);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
     }
 }
 
@@ -259,7 +260,8 @@ void Engine::switchScene() {
     if (!name) return;
     const SceneManager::Builder* build = scenes_.builder(*name);
     if (!build) return;
-    while (!sceneRoots_.empty()) removeNow(*sceneRoots_.front());
+    // Last root first, so that each removal takes the end of the list (no shifting).
+    while (!sceneRoots_.empty()) removeNow(*sceneRoots_.back());
     flushRemovals();
     scenes_.active_ = *name;
     beginWakeBatch();

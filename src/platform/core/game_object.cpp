@@ -29,7 +29,6 @@ Component* GameObject::getComponent(const TypeDesc& type) const {
     return nullptr;
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }

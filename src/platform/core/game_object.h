@@ -111,6 +111,8 @@ private:
     std::size_t poolIndex_ = 0;
 };
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 template <class T>
 T* Component::getComponent() const {
     return owner_->getComponent<T>();

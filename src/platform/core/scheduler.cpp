@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Scheduler::Scheduler(Engine& engine) : engine_(engine), routines_(1), invokes_(1) {}
+Scheduler::Scheduler(Engine& engine, const Time& time) : engine_(engine), time_(time), routines_(1), invokes_(1) {}
 
 Scheduler::~Scheduler() {
     // Whatever is still suspended goes with the engine. Children go with their parents.
@@ -152,13 +152,6 @@ void Scheduler::stopAll(Behaviour& owner) {
     }
 }
 
-void Scheduler::waitSeconds(std::uint32_t slot, double seconds, bool realtime) {
-    if (seconds <= kTimeEpsilon) return waitPhase(slot, WaitPhase::NextFrame);
-    const Time& t = engine_.time();
-    const double now = realtime ? t.unscaledTime() : t.frameTime();
-    (realtime ? realtime_ : scaled_).push({now + seconds, slot, routines_[slot].generation, kRoutine});
-}
-
 void Scheduler::waitPhase(std::uint32_t slot, WaitPhase::Kind kind) {
     const Waiting w{slot, routines_[slot].generation};
     switch (kind) {
@@ -186,9 +179,8 @@ void Scheduler::runEndOfFrame() { drainList(endOfFrame_, endScratch_); }
 
 void Scheduler::runDue() {
     drainList(nextFrame_, scratch_);
-    const Time& t = engine_.time();
-    scaled_.drain(t.frameTime(), [this](const TimerEntry& e) { fire(e); });
-    realtime_.drain(t.unscaledTime(), [this](const TimerEntry& e) { fire(e); });
+    scaled_.drain(time_.frameTime(), [this](const TimerEntry& e) { fire(e); });
+    realtime_.drain(time_.unscaledTime(), [this](const TimerEntry& e) { fire(e); });
     if (conditions_.empty()) return;
     conditionScratch_.clear();
     conditionScratch_.swap(conditions_);
@@ -212,11 +204,11 @@ void Scheduler::runDue() {
 }
 
 void Scheduler::fire(const TimerEntry& e) {
-    switch (e.kind) {
-        case kRoutine: resume(e.slot, e.generation); break;
-        case kInvoke: fireInvoke(e.slot, e.generation, e.due); break;
+    switch (e.kind()) {
+        case kRoutine: resume(e.slot(), e.generation); break;
+        case kInvoke: fireInvoke(e.slot(), e.generation, e.due); break;
         case kRemoval:
-            if (onRemovalDue_) onRemovalDue_(e.slot, e.generation);
+            if (onRemovalDue_) onRemovalDue_(e.slot(), e.generation);
             break;
     }
 }
@@ -241,7 +233,7 @@ void Scheduler::invoke(Behaviour& owner, const MethodDesc& method, double delay,
     owner.invokes_.push_back(slot);
     // A call is never made in the frame that scheduled it, even with no delay.
     const double wait = delay > kTimeEpsilon ? delay : 2 * kTimeEpsilon;
-    scaled_.push({engine_.time().frameTime() + wait, slot, s.generation, kInvoke});
+    scaled_.push(TimerEntry::make(time_.frameTime() + wait, slot, s.generation, kInvoke));
 }
 
 void Scheduler::freeInvoke(std::uint32_t slot) {
@@ -271,9 +263,9 @@ void Scheduler::fireInvoke(std::uint32_t slot, std::uint32_t generation, double 
         engine_.reportError(owner, method->name, e.what());
     }
     if (rate > 0 && invokes_[slot].live && invokes_[slot].generation == generation) {
-        const double now = engine_.time().frameTime();
+        const double now = time_.frameTime();
         const double next = due + rate > now + kTimeEpsilon ? due + rate : now + 2 * kTimeEpsilon;
-        scaled_.push({next, slot, generation, kInvoke});
+        scaled_.push(TimerEntry::make(next, slot, generation, kInvoke));
     }
 }
 
@@ -291,7 +283,7 @@ void Scheduler::cancelInvokes(Behaviour& owner, std::string_view method) {
 }
 
 void Scheduler::scheduleRemoval(double delay, std::uint32_t slot, std::uint32_t generation) {
-    scaled_.push({engine_.time().frameTime() + delay, slot, generation, kRemoval});
+    scaled_.push(TimerEntry::make(time_.frameTime() + delay, slot, generation, kRemoval));
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/routine.h"
+#include "platform/core/time.h"
 #include "platform/core/timer_queue.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ struct MethodDesc;
 
 class Scheduler {
 public:
-    explicit Scheduler(Engine& engine);
+    Scheduler(Engine& engine, const Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -51,7 +52,11 @@ public:
     std::size_t liveRoutines() const { return liveRoutines_; }
 
     // Called by the awaitables and the routine type.
-    void waitSeconds(std::uint32_t slot, double seconds, bool realtime);
+    void waitSeconds(std::uint32_t slot, double seconds, bool realtime) {
+        if (seconds <= kTimeEpsilon) return waitPhase(slot, WaitPhase::NextFrame);
+        const double now = realtime ? time_.unscaledTime() : time_.frameTime();
+        (realtime ? realtime_ : scaled_).push(TimerEntry::make(now + seconds, slot, routines_[slot].generation, kRoutine));
+    }
     void waitPhase(std::uint32_t slot, WaitPhase::Kind kind);
     void waitUntil(std::uint32_t slot, std::function<bool()> predicate);
     std::uint32_t adoptChild(Routine::Handle child, std::uint32_t parentSlot);
@@ -100,6 +105,7 @@ private:
     std::string describeOwner(std::uint32_t slot) const;
 
     Engine& engine_;
+    const Time& time_;
     std::vector<RoutineSlot> routines_;
     std::vector<std::uint32_t> freeRoutines_;
     std::vector<InvokeSlot> invokes_;

@@ -2,8 +2,8 @@
 // Pending timed wake-ups (routine waits, scheduled calls, delayed removals) ordered by the
 // moment they are due.
 //
-// A calendar queue: a ring of buckets 1/128 s wide covering the next 64 s, and a heap for
-// anything later. Adding is O(1); a frame touches only the buckets that came due, so a
+// A calendar queue: a ring of buckets 1/128 s wide covering the next 8 s, and a heap for
+// anything later (a small ring keeps the memory it writes to warm in the cache). Adding is O(1); a frame touches only the buckets that came due, so a
 // hundred thousand sleeping routines cost nothing until their time comes. Entries due in the
 // same bucket come out in the order they went in (at bucket granularity that is also the
 // order of their due times within a frame, to the 1/128 s).
@@ -12,11 +12,17 @@
 
 namespace engine {
 
+// 16 bytes: the kind rides in the top two bits of the slot, so more entries share a cache line.
 struct TimerEntry {
     double due;
-    std::uint32_t slot;
+    std::uint32_t tagged;
     std::uint32_t generation;
-    std::uint8_t kind;
+
+    static TimerEntry make(double due, std::uint32_t slot, std::uint32_t generation, std::uint32_t kind) {
+        return {due, slot | (kind << 30), generation};
+    }
+    std::uint32_t slot() const { return tagged & 0x3FFFFFFFu; }
+    std::uint32_t kind() const { return tagged >> 30; }
 };
 
 class TimerQueue {
@@ -32,17 +38,17 @@ public:
 
 private:
     static constexpr double kBucketWidth = 1.0 / 128.0;
-    static constexpr std::int64_t kBuckets = 8192;
+    static constexpr std::int64_t kBuckets = 1024;
     std::int64_t bucketOf(double t) const;
     std::vector<TimerEntry>& bucket(std::int64_t b) { return ring_[static_cast<std::size_t>(b % kBuckets)]; }
     void pullFromOverflow();
-    void insert(const TimerEntry& entry);
+    void insert(const TimerEntry& entry, std::int64_t dueBucket);
     void endDrain();
 
     std::vector<std::vector<TimerEntry>> ring_;
     std::vector<TimerEntry> overflow_;  // a min-heap on `due`
-    std::vector<TimerEntry> scratch_;
-    std::vector<TimerEntry> heldBack_;  // pushed while draining
+    std::vector<TimerEntry> heldBack_;  // pushed while draining, for buckets being drained
+    std::int64_t drainLimit_ = 0;
     bool draining_ = false;
     std::int64_t cursor_ = 0;           // the earliest bucket that may hold entries
     std::size_t size_ = 0;

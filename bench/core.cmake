@@ -1,0 +1,1 @@
+outrider_bench(core_bench SOURCES core_bench.cpp DEPS outrider_core)
