@@ -64,6 +64,13 @@ public:
         addService(std::type_index(typeid(T)), std::move(owned));
         return s;
     }
+    // Takes over a service made elsewhere (a factory that can fall back, like the store's).
+    template <class T>
+    T& adoptService(std::unique_ptr<T> owned) {
+        T& s = *owned;
+        addService(std::type_index(typeid(T)), std::move(owned));
+        return s;
+    }
     // Makes an added service findable by an interface it implements as well (the game asks
     // for `Adverts`, whichever network serves them).
     template <class Interface, class T>

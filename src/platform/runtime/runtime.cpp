@@ -1,0 +1,40 @@
+#include "platform/runtime/runtime.h"
+
+#include "platform/app/app.h"
+#include "platform/app/url_opener.h"
+#include "platform/input/input.h"
+#include "platform/packages/ads/simulated_mediation.h"
+#include "platform/store/store.h"
+
+namespace engine {
+
+Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&)>& prepareLog) {
+    Runtime r;
+    r.engine = std::make_unique<Engine>(EngineConfig{options.seed, options.maxKeptLogLines});
+    Engine& e = *r.engine;
+    Log& log = e.log();
+    if (prepareLog && !prepareLog(log)) {
+        r.engine.reset();
+        return r;
+    }
+
+    r.input = &e.addService<Input>(log);
+    std::unique_ptr<UrlOpener> opener;
+    if (options.openUrlsForReal) opener = std::make_unique<DesktopUrlOpener>(log);
+    r.app = &e.addService<App>(log, std::move(opener));
+    r.app->setQuitHandler([&e] { e.requestQuit(); });
+    r.adverts = &e.addService<SimulatedMediation>(log, options.seed);
+    r.adverts->setDefaultFill(options.advertFill);
+    e.provideAs<Adverts>(*r.adverts);
+
+    std::unique_ptr<Store> store;
+    switch (options.store) {
+        case RuntimeOptions::StoreKind::UserData: store = Store::openDefault(log); break;
+        case RuntimeOptions::StoreKind::File: store = Store::openFile(options.storePath, log); break;
+        case RuntimeOptions::StoreKind::Memory: store = Store::inMemory(log); break;
+    }
+    r.store = &e.adoptService(std::move(store));
+    return r;
+}
+
+}  // namespace engine
