@@ -37,7 +37,10 @@ int runHeadless(const RunOptions& options) {
         }
         return log.writeToFile(options.logFile);
     });
-    if (!rt.engine) return 1;
+    if (!rt.engine) {
+        fmt::print(stderr, "outrider: cannot write the log to '{}'\n", options.logFile);
+        return 1;
+    }
     engine::Engine& e = *rt.engine;
     registerDemoScenes(e);
     if (!e.scenes().loadScene(options.scene)) return 2;
