@@ -201,3 +201,21 @@ void BM_StartRoutine(benchmark::State& state) {
 BENCHMARK(BM_StartRoutine);
 
 }  // namespace
+
+namespace {
+// 1,000 routines all due every frame: the scheduler's own cost per resume, cache-hot.
+void BM_Frame_1kRoutinesAllDue(benchmark::State& state) {
+    struct EveryFrame : Behaviour {
+        engine::Routine loop() {
+            for (;;) co_await engine::wait(0.5 * kFrame);
+        }
+    };
+    Engine e;
+    e.time().setFixedDeltaTime(1e9);
+    auto& s = e.createObject("s").addComponent<EveryFrame>();
+    for (int i = 0; i < 1000; ++i) s.startRoutine(s.loop());
+    e.runFrame(kFrame);
+    for (auto _ : state) e.runFrame(kFrame);
+}
+BENCHMARK(BM_Frame_1kRoutinesAllDue);
+}  // namespace

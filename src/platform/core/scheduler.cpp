@@ -89,10 +89,11 @@ void Scheduler::resume(std::uint32_t slot, std::uint32_t generation) {
     const std::uint32_t topGeneration = routines_[top].generation;
     routines_[top].running = true;
     Routine::Handle h = routines_[slot].handle;
-    h.resume();  // may start, stop or finish routines: slots_ may move, re-read below
-    if (!isCurrent(top, topGeneration)) return;
-    routines_[top].running = false;
-    if (routines_[top].cancelled) destroyTop(top);
+    h.resume();  // may start, stop or finish routines: the slot table may move, re-read below
+    RoutineSlot& t = routines_[top];
+    if (t.generation != topGeneration) return;  // it finished (or was freed) in this step
+    t.running = false;
+    if (t.cancelled) destroyTop(top);
 }
 
 void Scheduler::detachFromOwner(std::uint32_t top) {
@@ -179,8 +180,15 @@ void Scheduler::runEndOfFrame() { drainList(endOfFrame_, endScratch_); }
 
 void Scheduler::runDue() {
     drainList(nextFrame_, scratch_);
-    scaled_.drain(time_.frameTime(), [this](const TimerEntry& e) { fire(e); });
-    realtime_.drain(time_.unscaledTime(), [this](const TimerEntry& e) { fire(e); });
+    // Routine wake-ups are by far the most common entries: resumed straight from the drain.
+    auto wake = [this](const TimerEntry& e) {
+        if (e.kind() == kRoutine)
+            resume(e.slot(), e.generation);
+        else
+            fire(e);
+    };
+    scaled_.drain(time_.frameTime(), wake);
+    realtime_.drain(time_.unscaledTime(), wake);
     if (conditions_.empty()) return;
     conditionScratch_.clear();
     conditionScratch_.swap(conditions_);

@@ -39,8 +39,10 @@ public:
 private:
     static constexpr double kBucketWidth = 1.0 / 128.0;
     static constexpr std::int64_t kBuckets = 1024;
+    static_assert((kBuckets & (kBuckets - 1)) == 0);
     std::int64_t bucketOf(double t) const;
-    std::vector<TimerEntry>& bucket(std::int64_t b) { return ring_[static_cast<std::size_t>(b % kBuckets)]; }
+    // Bucket numbers are never negative and the ring is a power of two: a mask finds the slot.
+    std::vector<TimerEntry>& bucket(std::int64_t b) { return ring_[static_cast<std::size_t>(b) & (kBuckets - 1)]; }
     void pullFromOverflow();
     void insert(const TimerEntry& entry, std::int64_t dueBucket);
     void endDrain();

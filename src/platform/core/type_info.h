@@ -3,6 +3,7 @@
 // fill, and `typeOf<T>()`. Included by type_registry.h; not meant to be included alone.
 #include <typeinfo>
 
+#include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 
 namespace engine {
@@ -89,7 +90,8 @@ public:
     }
 
     // A method callable by name: no argument, or one of the message argument kinds. A method
-    // that returns a routine is started as one on the receiving behaviour.
+    // that returns a routine is started as one on the receiving behaviour; any other result
+    // is dropped.
     template <class R>
     TypeInfo& method(std::string name, R (T::*fn)()) {
         d_.methods_.push_back({std::move(name), 0, [fn](Component& c, const Value&, std::string&) {
@@ -141,8 +143,10 @@ private:
         using R = decltype(call(target));
         if constexpr (std::is_void_v<R>)
             call(target);
-        else
+        else if constexpr (std::is_same_v<R, Routine>)
             target.startRoutine(call(target));
+        else
+            (void)call(target);  // called by name, the result has nowhere to go
     }
 
     TypeDesc& d_;
