@@ -21,6 +21,8 @@ public:
     const std::string& name() const;
     const std::string& tag() const;
     const TypeDesc& type() const { return *type_; }
+    // True from the moment its removal is asked for until it goes at the end of the frame.
+    bool removalPending() const { return removalPending_; }
     // Another component on the same object.
     template <class T>
     T* getComponent() const;

@@ -33,7 +33,12 @@ TypeRegistry& TypeRegistry::global() {
     return registry;
 }
 
-void TypeRegistry::add(const TypeDesc& type) { byName_[type.name()] = &type; }
+void TypeRegistry::add(const TypeDesc& type) {
+    auto [it, added] = byName_.emplace(type.name(), &type);
+    // Two types under one name would make scene files mean whichever came last: refuse.
+    if (!added && it->second != &type)
+        throw EngineError("two component types are both named '" + type.name() + "'; give one a name of its own");
+}
 
 const TypeDesc* TypeRegistry::find(std::string_view name) const {
     auto it = byName_.find(std::string(name));

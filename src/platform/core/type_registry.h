@@ -89,6 +89,8 @@ private:
 class TypeRegistry {
 public:
     static TypeRegistry& global();
+    // Adding the same type again is fine; another type under a name already taken is a
+    // programmer error (EngineError).
     template <class T>
     void add();
     void add(const TypeDesc& type);

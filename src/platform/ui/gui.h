@@ -1,0 +1,86 @@
+#pragma once
+// The immediate-mode GUI: behaviours draw labels, textures and plain rectangles in their
+// `onGUI(Gui&)` hook, and each call appends one command to a draw list that the client
+// renders (and tests read) in order, later commands on top.
+//
+// Coordinates are window pixels from the top-left corner, x right, y down; `screenWidth()`
+// and `screenHeight()` are the window's size as the game sees it (the client sets it; 1920 x
+// 1080 until then). Game code places things relative to them, for instance a prompt at
+// (screenWidth() / 2 - 50, screenHeight() - 65).
+//
+// `GuiPass` is the service that runs the pass after every `lateUpdate` (frame phase 6): it
+// clears the list, then calls `onGUI` on every live behaviour that has one.
+//
+// A warm draw list allocates nothing: cleared commands keep their storage for the next pass.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/service.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect.h"
+
+namespace engine {
+
+// How a label is drawn; a scene field of the behaviours that draw text.
+struct GuiStyle {
+    int fontSize = 14;  // window pixels
+    glm::vec4 textColor{1.f, 1.f, 1.f, 1.f};
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wordWrap = false;
+
+    static void describe(TypeInfo<GuiStyle>& t);
+    friend bool operator==(const GuiStyle&, const GuiStyle&) = default;
+};
+
+enum class GuiCommandKind { Label, Texture, FilledRect };
+
+struct GuiCommand {
+    GuiCommandKind kind = GuiCommandKind::Label;
+    Rect rect;
+    std::string text;  // Label: the text; Texture: the texture's name; FilledRect: empty
+    GuiStyle style;    // Label only
+    glm::vec4 color{1.f, 1.f, 1.f, 1.f};  // Texture: the tint; FilledRect: the colour
+};
+
+class Gui {
+public:
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    // Sizes of 0 or less are ignored.
+    void setScreenSize(int width, int height);
+
+    void label(const Rect& rect, std::string_view text, const GuiStyle& style = {});
+    // `textureName` stretched over `rect`, tinted (its alpha fades it).
+    void texture(const Rect& rect, std::string_view textureName,
+                 glm::vec4 tint = {1.f, 1.f, 1.f, 1.f});
+    void drawRect(const Rect& rect, glm::vec4 colour);
+
+    // This pass's commands, in drawing order.
+    std::span<const GuiCommand> commands() const { return {commands_.data(), count_}; }
+    void clear() { count_ = 0; }
+
+private:
+    GuiCommand& next(GuiCommandKind kind, const Rect& rect);
+
+    std::vector<GuiCommand> commands_;
+    std::size_t count_ = 0;
+    int width_ = static_cast<int>(kReferenceWidth);
+    int height_ = static_cast<int>(kReferenceHeight);
+};
+
+class GuiPass : public Service {
+public:
+    void afterLateUpdate(Engine& engine) override;
+    Gui& gui() { return gui_; }
+    const Gui& gui() const { return gui_; }
+
+private:
+    Gui gui_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "platform/ui/ui_snapshot.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+
+namespace engine {
+
+namespace {
+const Canvas* canvasOn(const GameObject& o) {
+    return o.getComponent<Canvas>();
+}
+}  // namespace
+
+void UiSnapshot::take(const Engine& engine) {
+    roots_.clear();
+    graphics_.clear();
+    openLists_.clear();
+    for (const auto* list : {&engine.sceneRoots(), &engine.keptRoots()})
+        for (GameObject* root : *list) findRoots(*root);
+    std::stable_sort(roots_.begin(), roots_.end(),
+                     [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
+    for (const Root& r : roots_) gather(*r.object, kReferenceScreen, true);
+}
+
+void UiSnapshot::findRoots(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    if (const Canvas* canvas = canvasOn(object)) {
+        // Its tree is its own; a disabled canvas hides all of it.
+        if (canvas->isActiveAndEnabled()) roots_.push_back({&object, canvas->sortingOrder});
+        return;
+    }
+    const Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) findRoots(t.child(i)->gameObject());
+}
+
+void UiSnapshot::gather(GameObject& object, const Rect& parent, bool isRoot) {
+    if (!object.activeInHierarchy()) return;
+    if (const Canvas* nested = canvasOn(object); !isRoot && nested && !nested->enabled()) return;
+    Rect rect = parent;
+    if (isRoot)
+        rect = kReferenceScreen;
+    else if (const auto* rt = object.getComponent<RectTransform>())
+        rect = rt->rectIn(parent);
+    for (const auto& c : object.components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+            if (g->isActiveAndEnabled()) graphics_.push_back({g, rect});
+        } else if (auto* d = dynamic_cast<Dropdown*>(c.get())) {
+            if (d->isExpanded() && d->isActiveAndEnabled()) openLists_.push_back(d);
+        }
+    }
+    const Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) gather(t.child(i)->gameObject(), rect, false);
+}
+
+Selectable* UiSnapshot::widgetAt(glm::vec2 point) const {
+    for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->rect.contains(point)) continue;
+        for (const Transform* t = &it->graphic->transform(); t; t = t->parent())
+            for (const auto& c : t->gameObject().components())
+                if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled())
+                    return s;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

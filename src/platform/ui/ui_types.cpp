@@ -1,0 +1,29 @@
+#include "platform/ui/ui_types.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_events.h"
+
+namespace engine {
+
+void registerUiTypes() {
+    TypeRegistry& r = TypeRegistry::global();
+    r.add<Canvas>();
+    r.add<RectTransform>();
+    r.add<Text>();
+    r.add<Image>();
+    r.add<Button>();
+    r.add<Toggle>();
+    r.add<Dropdown>();
+}
+
+void setUiScreenSize(Engine& engine, int width, int height) {
+    if (auto* events = engine.findService<UiEvents>()) events->setScreenSize(width, height);
+    if (auto* pass = engine.findService<GuiPass>()) pass->gui().setScreenSize(width, height);
+}
+
+}  // namespace engine

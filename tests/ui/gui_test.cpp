@@ -1,0 +1,82 @@
+// The immediate-mode GUI pass: what behaviours' onGUI hooks put in the draw list.
+#include "ui_world.h"
+
+namespace {
+
+using namespace engine;
+using uitest::UiWorld;
+
+// Draws a prompt centred near the bottom of the screen, as the game's prompts do.
+class Prompt : public Behaviour {
+public:
+    GuiStyle style;
+    void onGUI(Gui& gui) override {
+        const Rect r{static_cast<float>(gui.screenWidth() / 2 - 50),
+                     static_cast<float>(gui.screenHeight() - 65), 100, 50};
+        gui.label(r, "[e] Check", style);
+    }
+};
+
+// A status panel: a frame texture, then a bar, then a plain rectangle over the screen.
+class Panel : public Behaviour {
+public:
+    void onGUI(Gui& gui) override {
+        gui.texture({20, 20, 310, 115}, "ui/frame");
+        gui.texture({152, 48, 120, 19}, "ui/hp", {1, 1, 1, 0.5f});
+        gui.drawRect(
+            {0, 0, static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())},
+            {0, 0, 0, 0.25f});
+    }
+};
+
+TEST(GuiPass, DrawListHoldsThisPassInHookOrder) {
+    UiWorld w;
+    Prompt& prompt = w.engine.createObject("Prompt").addComponent<Prompt>();
+    prompt.style.fontSize = 20;
+    prompt.style.alignment = TextAnchor::MiddleCenter;
+    w.engine.createObject("Panel").addComponent<Panel>();
+    w.step();
+
+    const auto list = w.guiPass.gui().commands();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].kind, GuiCommandKind::Label);
+    EXPECT_EQ(list[0].rect, (Rect{910, 1015, 100, 50}));
+    EXPECT_EQ(list[0].text, "[e] Check");
+    EXPECT_EQ(list[0].style, prompt.style);
+    EXPECT_EQ(list[1].kind, GuiCommandKind::Texture);
+    EXPECT_EQ(list[1].text, "ui/frame");
+    EXPECT_EQ(list[2].color, glm::vec4(1, 1, 1, 0.5f));
+    EXPECT_EQ(list[3].kind, GuiCommandKind::FilledRect);
+    EXPECT_EQ(list[3].rect, (Rect{0, 0, 1920, 1080}));
+
+    // Each pass starts from an empty list.
+    w.step(3);
+    EXPECT_EQ(w.guiPass.gui().commands().size(), 4u);
+}
+
+TEST(GuiPass, OnlyLiveBehavioursDrawAndTheyReadTheScreenSize) {
+    UiWorld w;
+    Prompt& disabled = w.engine.createObject("Off").addComponent<Prompt>();
+    disabled.setEnabled(false);
+    GameObject& hidden = w.engine.createObject("Hidden");
+    hidden.addComponent<Prompt>();
+    hidden.setActive(false);
+    GameObject& removed = w.engine.createObject("Removed");
+    removed.addComponent<Panel>();
+    w.engine.destroy(removed);
+    w.engine.createObject("On").addComponent<Prompt>();
+    setUiScreenSize(w.engine, 1280, 720);
+    w.step();
+    w.step();
+
+    const auto list = w.guiPass.gui().commands();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].rect, (Rect{590, 655, 100, 50}));
+    EXPECT_EQ(w.events.screenSize(), glm::ivec2(1280, 720));
+
+    hidden.setActive(true);
+    w.step();
+    EXPECT_EQ(w.guiPass.gui().commands().size(), 2u);
+}
+
+}  // namespace
