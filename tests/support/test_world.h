@@ -15,9 +15,15 @@
 
 #include "contact_injector.h"
 #include "platform/app/app.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/headless_audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/packages/ads/simulated_mediation.h"
+#include "platform/runtime/runtime.h"
+#include "platform/store/store.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui_events.h"
 
 namespace testworld {
 
@@ -31,11 +37,15 @@ public:
     explicit TestWorld(TestWorldOptions options = {});
     ~TestWorld();
 
-    engine::Engine& engine() { return *engine_; }
-    engine::Log& log() { return engine_->log(); }
-    engine::Input& input() { return *input_; }
-    engine::App& app() { return *app_; }
-    engine::SimulatedMediation& adverts() { return *adverts_; }
+    engine::Engine& engine() { return *rt_.engine; }
+    engine::Log& log() { return rt_.engine->log(); }
+    engine::Input& input() { return *rt_.input; }
+    engine::App& app() { return *rt_.app; }
+    engine::SimulatedMediation& adverts() { return *rt_.adverts; }
+    engine::Store& store() { return *rt_.store; }  // in memory
+    engine::UiEvents& ui() { return *rt_.ui; }
+    const engine::Gui& gui() const { return rt_.gui->gui(); }  // last frame's draw list
+    engine::HeadlessAudioBackend& sounds() { return *rt_.audio->backendAs<engine::HeadlessAudioBackend>(); }
     ContactInjector& contacts() { return *contacts_; }
 
     // A new active object (a root, or under `parent`).
@@ -48,23 +58,23 @@ public:
     double frameTime() const { return frameTime_; }
 
     // Keys take effect at the next frame: pressed until released, or for one frame (tap).
-    void pressKey(std::string_view key) { input_->queueKeyDown(key); }
-    void releaseKey(std::string_view key) { input_->queueKeyUp(key); }
+    void pressKey(std::string_view key) { rt_.input->queueKeyDown(key); }
+    void releaseKey(std::string_view key) { rt_.input->queueKeyUp(key); }
     void tapKey(std::string_view key);
+    // A click as a player makes it, with the widget's refusals (inactive, not interactable,
+    // under a disabled canvas); returns why it was refused, or Clicked.
+    engine::ClickResult click(engine::Selectable& widget) { return engine::click(widget); }
 
     // Contacts, reported at the next fixed step as physics reports them.
     void beginContact(engine::Collider& a, engine::Collider& b) { contacts_->begin(a, b); }
     void endContact(engine::Collider& a, engine::Collider& b) { contacts_->end(a, b); }
 
-    bool logged(std::string_view exactLine) const { return engine_->log().contains(exactLine); }
-    bool loggedPart(std::string_view fragment) const { return engine_->log().mentions(fragment); }
+    bool logged(std::string_view exactLine) const { return rt_.engine->log().contains(exactLine); }
+    bool loggedPart(std::string_view fragment) const { return rt_.engine->log().mentions(fragment); }
     std::size_t errorCount() const;
 
 private:
-    std::unique_ptr<engine::Engine> engine_;
-    engine::Input* input_ = nullptr;
-    engine::App* app_ = nullptr;
-    engine::SimulatedMediation* adverts_ = nullptr;
+    engine::Runtime rt_;
     ContactInjector* contacts_ = nullptr;
     double frameTime_;
 };

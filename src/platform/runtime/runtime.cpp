@@ -1,12 +1,26 @@
 #include "platform/runtime/runtime.h"
 
 #include "platform/app/app.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/core/contacts.h"
+#include "platform/packages/fader/scene_fader.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/ui_events.h"
+#include "platform/ui/ui_types.h"
 #include "platform/app/url_opener.h"
 #include "platform/input/input.h"
 #include "platform/packages/ads/simulated_mediation.h"
 #include "platform/store/store.h"
 
 namespace engine {
+
+void registerEngineTypes() {
+    TypeRegistry::global().add<Collider>();
+    registerUiTypes();
+    registerAudioTypes();
+    registerFaderTypes();
+}
 
 Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&)>& prepareLog) {
     Runtime r;
@@ -18,7 +32,9 @@ Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&
         return r;
     }
 
+    registerEngineTypes();
     r.input = &e.addService<Input>(log);
+    r.ui = &e.addService<UiEvents>();
     std::unique_ptr<UrlOpener> opener;
     if (options.openUrlsForReal) opener = std::make_unique<DesktopUrlOpener>(log);
     r.app = &e.addService<App>(log, std::move(opener));
@@ -26,6 +42,8 @@ Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&
     r.adverts = &e.addService<SimulatedMediation>(log, options.seed);
     r.adverts->setDefaultFill(options.advertFill);
     e.provideAs<Adverts>(*r.adverts);
+    r.audio = &e.addService<Audio>(options.audioBackend ? options.audioBackend() : nullptr);
+    r.gui = &e.addService<GuiPass>();
 
     std::unique_ptr<Store> store;
     switch (options.store) {

@@ -17,6 +17,10 @@ class Input;
 class App;
 class Store;
 class SimulatedMediation;
+class UiEvents;
+class GuiPass;
+class Audio;
+class AudioBackend;
 
 struct RuntimeOptions {
     std::uint64_t seed = 1;
@@ -27,6 +31,8 @@ struct RuntimeOptions {
     bool openUrlsForReal = false;
     // Fill rate of every advert placement in the simulated mediation network.
     float advertFill = 1.0f;
+    // Where sounds go; null records them (headless).
+    std::function<std::unique_ptr<AudioBackend>()> audioBackend;
     std::size_t maxKeptLogLines = 0;
 };
 
@@ -34,10 +40,17 @@ struct RuntimeOptions {
 struct Runtime {
     std::unique_ptr<Engine> engine;
     Input* input = nullptr;
+    UiEvents* ui = nullptr;
+    GuiPass* gui = nullptr;
+    Audio* audio = nullptr;
     App* app = nullptr;
     SimulatedMediation* adverts = nullptr;
     Store* store = nullptr;
 };
+
+// Makes every engine-layer component type findable by name (scene files, the checker).
+// Idempotent.
+void registerEngineTypes();
 
 // `prepareLog` runs first, before any service can write a line: it attaches the log's sink.
 // When it returns false the runtime comes back without an engine.

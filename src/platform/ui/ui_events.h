@@ -20,12 +20,11 @@
 
 #include "platform/core/object.h"
 #include "platform/core/service.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_snapshot.h"
 
 namespace engine {
-
-class Dropdown;
-class Selectable;
 
 enum class ClickResult {
     Clicked,
