@@ -6,6 +6,35 @@
 #include "platform/core/engine.h"
 
 namespace engine {
+namespace {
+
+// Routines and scheduled calls live in slot tables with free lists; a slot's generation moves
+// on whenever it changes hands, never to 0, so a stale entry can never match.
+void nextGeneration(std::uint32_t& generation) {
+    if (++generation == 0) ++generation;
+}
+
+template <class Slot>
+std::uint32_t takeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& free) {
+    if (!free.empty()) {
+        const std::uint32_t slot = free.back();
+        free.pop_back();
+        return slot;
+    }
+    slots.emplace_back();
+    return static_cast<std::uint32_t>(slots.size() - 1);
+}
+
+// Takes slot `index` of an owner's list out by moving the last one into its place.
+template <class Slot>
+void removeFromOwnerList(std::vector<std::uint32_t>& list, std::uint32_t index, std::vector<Slot>& slots) {
+    const std::uint32_t moved = list.back();
+    list[index] = moved;
+    slots[moved].ownerIndex = index;
+    list.pop_back();
+}
+
+}  // namespace
 
 Scheduler::Scheduler(Engine& engine, const Time& time) : engine_(engine), time_(time), routines_(1), invokes_(1) {}
 
@@ -21,21 +50,13 @@ Scheduler::~Scheduler() {
 }
 
 std::uint32_t Scheduler::allocateRoutine() {
-    std::uint32_t slot;
-    if (!freeRoutines_.empty()) {
-        slot = freeRoutines_.back();
-        freeRoutines_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(routines_.size());
-        routines_.emplace_back();
-    }
+    const std::uint32_t slot = takeSlot(routines_, freeRoutines_);
     RoutineSlot& s = routines_[slot];
     s.live = true;
     s.running = s.cancelled = false;
     s.owner = nullptr;
     s.top = slot;
-    ++s.generation;
-    if (s.generation == 0) ++s.generation;
+    nextGeneration(s.generation);
     ++liveRoutines_;
     return slot;
 }
@@ -45,8 +66,7 @@ void Scheduler::freeRoutine(std::uint32_t slot) {
     if (!s.live) return;
     s.live = false;
     s.handle = {};
-    ++s.generation;  // every waiting entry for this slot is now stale
-    if (s.generation == 0) ++s.generation;
+    nextGeneration(s.generation);  // every waiting entry for this slot is now stale
     --liveRoutines_;
     freeRoutines_.push_back(slot);
 }
@@ -101,11 +121,7 @@ void Scheduler::detachFromOwner(std::uint32_t top) {
     Behaviour* owner = s.owner;
     if (!owner) return;
     s.owner = nullptr;
-    auto& list = owner->routines_;
-    const std::uint32_t moved = list.back();
-    list[s.ownerIndex] = moved;
-    routines_[moved].ownerIndex = s.ownerIndex;
-    list.pop_back();
+    removeFromOwnerList(owner->routines_, s.ownerIndex, routines_);
 }
 
 void Scheduler::destroyTop(std::uint32_t top) {
@@ -224,14 +240,7 @@ void Scheduler::fire(const TimerEntry& e) {
 // Scheduled calls.
 
 void Scheduler::invoke(Behaviour& owner, const MethodDesc& method, double delay, double repeatRate) {
-    std::uint32_t slot;
-    if (!freeInvokes_.empty()) {
-        slot = freeInvokes_.back();
-        freeInvokes_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(invokes_.size());
-        invokes_.emplace_back();
-    }
+    const std::uint32_t slot = takeSlot(invokes_, freeInvokes_);
     InvokeSlot& s = invokes_[slot];
     s.owner = &owner;
     s.method = &method;
@@ -247,14 +256,10 @@ void Scheduler::invoke(Behaviour& owner, const MethodDesc& method, double delay,
 void Scheduler::freeInvoke(std::uint32_t slot) {
     InvokeSlot& s = invokes_[slot];
     if (!s.live) return;
-    auto& list = s.owner->invokes_;
-    const std::uint32_t moved = list.back();
-    list[s.ownerIndex] = moved;
-    invokes_[moved].ownerIndex = s.ownerIndex;
-    list.pop_back();
+    removeFromOwnerList(s.owner->invokes_, s.ownerIndex, invokes_);
     s.live = false;
     s.owner = nullptr;
-    ++s.generation;
+    nextGeneration(s.generation);
     freeInvokes_.push_back(slot);
 }
 
