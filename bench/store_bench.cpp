@@ -2,9 +2,10 @@
 // main thread, and how long a frame waits for the store while checkpoints run.
 //
 // Each store benchmark has a baseline in the same run: raw SQLite doing the same transaction
-// with the same settings (WAL, synchronous=FULL), and the disk's own append-and-sync, which is
-// the floor for any durable commit. Every iteration is one frame, timed by hand; the counters
-// give the 50th and 99th percentile and the slowest frame in microseconds.
+// with the same settings (WAL, synchronous=FULL, checkpoints inside the commit as SQLite does
+// them), and the disk's own write-and-sync of a page, which is the floor for any durable
+// commit. Every iteration is one frame, timed by hand; the counters give the 50th and 99th
+// percentile and the slowest frame in microseconds, and how many frames took over 1 ms.
 //
 // The files live in a scratch directory next to this binary (the build tree, on a real disk;
 // tmpfs would make syncs free). Set OUTRIDER_BENCH_DIR to put them elsewhere.
@@ -71,26 +72,40 @@ BenchDir& benchDir() {
 class Samples {
 public:
     explicit Samples(std::size_t expected) { us_.reserve(expected); }
-    void add(Clock::duration d) { us_.push_back(std::chrono::duration<double, std::micro>(d).count()); }
+    void add(Clock::duration d) {
+        us_.push_back(std::chrono::duration<double, std::micro>(d).count());
+    }
     void report(benchmark::State& state) {
         if (us_.empty()) return;
         std::sort(us_.begin(), us_.end());
-        auto at = [&](double q) { return us_[static_cast<std::size_t>(q * static_cast<double>(us_.size() - 1))]; };
+        auto at = [&](double q) {
+            return us_[static_cast<std::size_t>(q * static_cast<double>(us_.size() - 1))];
+        };
         state.counters["p50_us"] = at(0.50);
         state.counters["p99_us"] = at(0.99);
         state.counters["max_us"] = us_.back();
+        state.counters["over_1ms"] =
+            static_cast<double>(us_.end() - std::upper_bound(us_.begin(), us_.end(), 1000.0));
     }
 
 private:
     std::vector<double> us_;
 };
 
-// Runs `frame` once per iteration, timing it by hand.
+// Frames start every 2 ms (a game at 500 frames per second), and only the frame's own work
+// is timed: the rest of the period is the game's, which a game at any real frame rate leaves
+// longer still, and in which the background checkpoints run.
+constexpr auto framePeriod = std::chrono::milliseconds(2);
+
+// Runs `frame` once per iteration, paced (unless `backToBack`) and timed by hand.
 template <class Frame>
-void timeFrames(benchmark::State& state, Frame&& frame) {
+void timeFrames(benchmark::State& state, Frame&& frame, bool backToBack = false) {
     Samples samples(static_cast<std::size_t>(state.max_iterations));
+    auto next = Clock::now();
     int n = 0;
     for (auto _ : state) {
+        if (!backToBack) std::this_thread::sleep_until(next);
+        next += framePeriod;
         auto start = Clock::now();
         frame(n++);
         auto took = Clock::now() - start;
@@ -157,52 +172,118 @@ std::unique_ptr<Store> openStore(const std::string& name, engine::StoreOptions o
 
 // ---- (1) a frame with a handful of writes -----------------------------------------------------
 
-void BM_Store_FrameOf5Writes(benchmark::State& state) {
-    auto store = openStore("five.db");
+void storeFrameOf5Writes(benchmark::State& state, bool backToBack) {
+    auto store = openStore(backToBack ? "five-back-to-back.db" : "five.db");
     const auto keys = makeKeys(5);
-    timeFrames(state, [&](int n) {
-        for (const auto& key : keys) store->setInt(key, n);
-        store->commitFrame();
-    });
+    timeFrames(
+        state,
+        [&](int n) {
+            for (const auto& key : keys) store->setInt(key, n);
+            store->commitFrame();
+        },
+        backToBack);
     state.counters["commits"] = static_cast<double>(store->stats().commits);
+    state.counters["frame_checkpoints"] = static_cast<double>(store->stats().frameCheckpoints);
 }
-BENCHMARK(BM_Store_FrameOf5Writes)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
-void BM_Baseline_RawSqliteFrameOf5Writes(benchmark::State& state) {
-    RawStore raw(benchDir().file("five-raw.db"), 1000);
+void rawFrameOf5Writes(benchmark::State& state, bool backToBack) {
+    RawStore raw(benchDir().file(backToBack ? "five-raw-back-to-back.db" : "five-raw.db"),
+                 engine::StoreOptions{}.checkpointPages);
     const auto keys = makeKeys(5);
-    timeFrames(state, [&](int n) {
-        raw.begin();
-        for (const auto& key : keys) raw.set(key, n);
-        raw.commit();
-    });
+    timeFrames(
+        state,
+        [&](int n) {
+            raw.begin();
+            for (const auto& key : keys) raw.set(key, n);
+            raw.commit();
+        },
+        backToBack);
 }
+
+void BM_Store_FrameOf5Writes(benchmark::State& state) {
+    storeFrameOf5Writes(state, false);
+}
+void BM_Baseline_RawSqliteFrameOf5Writes(benchmark::State& state) {
+    rawFrameOf5Writes(state, false);
+}
+BENCHMARK(BM_Store_FrameOf5Writes)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_RawSqliteFrameOf5Writes)
     ->UseManualTime()
-    ->Iterations(5000)
+    ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
-// What the disk charges for appending one page and syncing it, as a WAL commit does, and
-// for overwriting one, as a commit does once the journal has started over.
-void diskSync(benchmark::State& state, bool append) {
+// The same with no pause between frames, which no game does: the disk syncs faster when it
+// never idles, and the background checkpoint never quite catches up, so the frame runs a short
+// one itself now and then (counted as frame_checkpoints).
+void BM_Store_FrameOf5WritesBackToBack(benchmark::State& state) {
+    storeFrameOf5Writes(state, true);
+}
+void BM_Baseline_RawSqliteFrameOf5WritesBackToBack(benchmark::State& state) {
+    rawFrameOf5Writes(state, true);
+}
+BENCHMARK(BM_Store_FrameOf5WritesBackToBack)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_RawSqliteFrameOf5WritesBackToBack)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// What the disk charges for writing one journal frame (a page and its header) and syncing it,
+// by itself: appended, as a commit does while the journal grows, and overwriting, as a commit
+// does once it has started over; paced like the frames, and back to back.
+void diskSync(benchmark::State& state, bool append, bool backToBack) {
     fs::path path = benchDir().file(append ? "append.bin" : "overwrite.bin");
     int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_TRUNC | O_CLOEXEC, 0644);
     std::vector<char> page(4096 + 24, 'p');
+    auto offset = [&](int i) {
+        return static_cast<off_t>(static_cast<std::size_t>(i) * page.size());
+    };
     if (!append) {
-        for (int i = 0; i < 64; ++i) (void)!pwrite(fd, page.data(), page.size(), static_cast<off_t>(i * page.size()));
+        for (int i = 0; i < 64; ++i) (void)!pwrite(fd, page.data(), page.size(), offset(i));
         fdatasync(fd);
     }
-    timeFrames(state, [&](int n) {
-        off_t at = static_cast<off_t>(static_cast<std::size_t>(append ? n : n % 64) * page.size());
-        (void)!pwrite(fd, page.data(), page.size(), at);
-        fdatasync(fd);
-    });
+    timeFrames(
+        state,
+        [&](int n) {
+            (void)!pwrite(fd, page.data(), page.size(), offset(append ? n : n % 64));
+            fdatasync(fd);
+        },
+        backToBack);
     ::close(fd);
 }
-void BM_Baseline_DiskAppendPageAndSync(benchmark::State& state) { diskSync(state, true); }
-void BM_Baseline_DiskOverwritePageAndSync(benchmark::State& state) { diskSync(state, false); }
-BENCHMARK(BM_Baseline_DiskAppendPageAndSync)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline_DiskOverwritePageAndSync)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+void BM_Baseline_DiskAppendPageAndSync(benchmark::State& state) {
+    diskSync(state, true, false);
+}
+void BM_Baseline_DiskOverwritePageAndSync(benchmark::State& state) {
+    diskSync(state, false, false);
+}
+void BM_Baseline_DiskAppendPageAndSyncBackToBack(benchmark::State& state) {
+    diskSync(state, true, true);
+}
+void BM_Baseline_DiskOverwritePageAndSyncBackToBack(benchmark::State& state) {
+    diskSync(state, false, true);
+}
+BENCHMARK(BM_Baseline_DiskAppendPageAndSync)
+    ->UseManualTime()
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_DiskOverwritePageAndSync)
+    ->UseManualTime()
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_DiskAppendPageAndSyncBackToBack)
+    ->UseManualTime()
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline_DiskOverwritePageAndSyncBackToBack)
+    ->UseManualTime()
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- (2) a thousand writes in one frame -------------------------------------------------------
 
@@ -223,10 +304,13 @@ void BM_Store_FrameOf1000Writes(benchmark::State& state) {
     });
     state.counters["commits"] = static_cast<double>(store->stats().commits);
 }
-BENCHMARK(BM_Store_FrameOf1000Writes)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Store_FrameOf1000Writes)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Baseline_RawSqliteFrameOf1000Writes(benchmark::State& state) {
-    RawStore raw(benchDir().file("thousand-raw.db"), 1000);
+    RawStore raw(benchDir().file("thousand-raw.db"), engine::StoreOptions{}.checkpointPages);
     const auto keys = makeKeys(1000);
     std::string text(32, 't');
     timeFrames(state, [&](int n) {
@@ -249,36 +333,38 @@ BENCHMARK(BM_Baseline_RawSqliteFrameOf1000Writes)
 
 // ---- (3) frames while checkpoints run ---------------------------------------------------------
 
-// Frames of a game: a few writes, one of them a kilobyte of text, so that the journal crosses
-// the (low) checkpoint bound every couple of dozen frames. Frames start every 2 ms, leaving the
-// rest of the frame to the checkpoint, as a game at any real frame rate does.
+// A few writes a frame, one of them a kilobyte of text, so that the journal crosses a low
+// checkpoint bound every dozen frames and checkpoints run all the time.
 constexpr int checkpointBound = 32;
-constexpr auto framePeriod = std::chrono::milliseconds(2);
 
-void BM_Store_FrameWaitWhileCheckpointing(benchmark::State& state) {
-    auto store = openStore("checkpoints.db", {.checkpointPages = checkpointBound});
+void storeFramesWithCheckpoints(benchmark::State& state, const char* file, int bound) {
+    auto store = openStore(file, {.checkpointPages = bound});
     const auto keys = makeKeys(4);
     std::string text(1024, 'c');
-    Samples samples(static_cast<std::size_t>(state.max_iterations));
-    auto next = Clock::now();
-    int n = 0;
-    for (auto _ : state) {
-        std::this_thread::sleep_until(next);
-        next += framePeriod;
+    timeFrames(state, [&](int n) {
         text[static_cast<std::size_t>(n) % text.size()] = static_cast<char>('a' + n % 26);
-        auto start = Clock::now();
         for (const auto& key : keys) store->setInt(key, n);
         store->setString("journal", text);
         store->commitFrame();
-        auto took = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        samples.add(took);
-        ++n;
-    }
-    samples.report(state);
+    });
     state.counters["checkpoints"] = static_cast<double>(store->stats().checkpoints);
+    state.counters["frame_checkpoints"] = static_cast<double>(store->stats().frameCheckpoints);
+}
+
+void BM_Store_FrameWaitWhileCheckpointing(benchmark::State& state) {
+    storeFramesWithCheckpoints(state, "checkpoints.db", checkpointBound);
 }
 BENCHMARK(BM_Store_FrameWaitWhileCheckpointing)
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frames with no checkpoint at all (a bound they never reach): what the disk alone
+// makes frames wait, against which the checkpoints' share shows.
+void BM_Baseline_StoreWithoutCheckpoints(benchmark::State& state) {
+    storeFramesWithCheckpoints(state, "no-checkpoints.db", 1'000'000);
+}
+BENCHMARK(BM_Baseline_StoreWithoutCheckpoints)
     ->UseManualTime()
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
@@ -288,24 +374,13 @@ void BM_Baseline_RawSqliteCheckpointInFrame(benchmark::State& state) {
     RawStore raw(benchDir().file("checkpoints-raw.db"), checkpointBound);
     const auto keys = makeKeys(4);
     std::string text(1024, 'c');
-    Samples samples(static_cast<std::size_t>(state.max_iterations));
-    auto next = Clock::now();
-    int n = 0;
-    for (auto _ : state) {
-        std::this_thread::sleep_until(next);
-        next += framePeriod;
+    timeFrames(state, [&](int n) {
         text[static_cast<std::size_t>(n) % text.size()] = static_cast<char>('a' + n % 26);
-        auto start = Clock::now();
         raw.begin();
         for (const auto& key : keys) raw.set(key, n);
         raw.set("journal", text);
         raw.commit();
-        auto took = Clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
-        samples.add(took);
-        ++n;
-    }
-    samples.report(state);
+    });
 }
 BENCHMARK(BM_Baseline_RawSqliteCheckpointInFrame)
     ->UseManualTime()

@@ -1,0 +1,257 @@
+// Store files that cannot be used: each is moved aside whole (with its journals), the game
+// starts on a fresh store, and when no file can be used at all it runs on an in-memory one.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+#include "store_test_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogLevel;
+using engine::Store;
+using storetest::RawDb;
+using storetest::readFile;
+using storetest::snapshot;
+using storetest::TempDir;
+using storetest::writeFile;
+
+// A store of ours with `keys` values of 100 bytes, closed (its journal copied back).
+void makeStore(const fs::path& path, int keys) {
+    Log log;
+    auto store = Store::openFile(path, log);
+    for (int i = 0; i < keys; ++i)
+        store->setString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(store->commitFrame());
+}
+
+// A plain SQLite file made by `sql`, as another program would leave it.
+void makeDb(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The -wal journal of another program's live database, copied to `target`.
+void copyForeignWal(const fs::path& scratch, const fs::path& target) {
+    fs::path other = scratch / "other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "CREATE TABLE scores (name TEXT, points INTEGER);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 200) INSERT INTO scores SELECT 'player' || i, i FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(fs::path(other.string() + "-wal"), target);
+    sqlite3_close(db);
+}
+
+std::string randomBytes(std::size_t n) {
+    std::mt19937 random(7);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+// The header of a hot rollback journal that would restore a five-page database.
+std::string foreignRollbackJournal() {
+    std::string header(512, '\0');
+    const unsigned char fields[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7,  // magic
+                                    0,    0,    0,    1,                             // pages
+                                    0x12, 0x34, 0x56, 0x78,                          // checksum
+                                    0,    0,    0,    5,                             // size
+                                    0,    0,    2,    0,                             // sector
+                                    0,    0,    16,   0};                            // page
+    std::copy(std::begin(fields), std::end(fields), header.begin());
+    return header + std::string(4096 + 8, 'j');
+}
+
+enum class Outcome { Fresh, MovedAside, InMemory };
+
+struct FileCase {
+    const char* name;
+    // Makes the files at `path`; `scratch` is a directory for helper files.
+    std::function<void(const fs::path& path, const fs::path& scratch)> prepare;
+    Outcome outcome;
+    const char* reason;  // part of the error line
+    bool needsNonRoot = false;
+};
+
+const std::string ourId = std::to_string(0x4f545244);
+
+const FileCase fileCases[] = {
+    {"empty file", [](auto& p, auto&) { writeFile(p, ""); }, Outcome::Fresh, ""},
+    {"SQLite database without tables",
+     [](auto& p, auto&) { makeDb(p, "CREATE TABLE t (x); DROP TABLE t;"); }, Outcome::Fresh, ""},
+    {"random bytes", [](auto& p, auto&) { writeFile(p, randomBytes(8192)); }, Outcome::MovedAside,
+     "file is not a database"},
+    {"truncated store",
+     [](auto& p, auto&) {
+         makeStore(p, 400);
+         fs::resize_file(p, fs::file_size(p) / 2);
+     },
+     Outcome::MovedAside, "malformed"},
+    {"-wal journal of another database",
+     [](auto& p, auto& scratch) {
+         makeStore(p, 20);
+         copyForeignWal(scratch, p.string() + "-wal");
+     },
+     Outcome::MovedAside, "another program"},
+    {"-wal journal beside an empty file",
+     [](auto& p, auto& scratch) {
+         writeFile(p, "");
+         copyForeignWal(scratch, p.string() + "-wal");
+     },
+     Outcome::MovedAside, "journal belongs to another database"},
+    {"rollback journal of another database",
+     [](auto& p, auto&) {
+         makeStore(p, 20);
+         writeFile(p.string() + "-journal", foreignRollbackJournal());
+     },
+     Outcome::MovedAside, "rollback journal"},
+    {"directory",
+     [](auto& p, auto&) {
+         fs::create_directory(p);
+         writeFile(p / "note.txt", "keep me");
+     },
+     Outcome::MovedAside, "is a directory"},
+    {"store table with other column types",
+     [](auto& p, auto&) {
+         makeDb(p,
+                "CREATE TABLE kv (key INTEGER PRIMARY KEY, value BLOB);"
+                "PRAGMA application_id = " +
+                    ourId + "; PRAGMA user_version = 1;");
+     },
+     Outcome::MovedAside, "tables are not the store's"},
+    {"another program's database",
+     [](auto& p, auto&) {
+         makeDb(p, "CREATE TABLE scores (name, points); INSERT INTO scores VALUES ('a', 1);");
+     },
+     Outcome::MovedAside, "another program (application_id 0, tables: scores)"},
+    {"store of a newer format",
+     [](auto& p, auto&) {
+         makeStore(p, 3);
+         makeDb(p, "PRAGMA user_version = 2;");
+     },
+     Outcome::MovedAside, "store format 2"},
+    {"store without read permission",
+     [](auto& p, auto&) {
+         makeStore(p, 3);
+         fs::permissions(p, fs::perms::none);
+     },
+     Outcome::MovedAside, "cannot be read", true},
+    {"parent directory is a file",
+     [](auto& p, auto&) { writeFile(p.parent_path(), "not a directory"); }, Outcome::InMemory,
+     "cannot create the directory"},
+};
+
+std::vector<std::string> errorLines(const Log& log) {
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) {
+        if (line.level != LogLevel::Info) lines.push_back(line.text);
+    }
+    return lines;
+}
+
+TEST(StoreFiles, UnusableFilesAreMovedAsideAndTheGameGoesOn) {
+    for (const FileCase& c : fileCases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
+        TempDir dir, scratch;
+        bool nested = c.outcome == Outcome::InMemory;
+        fs::path path = nested ? dir / "data" / "store.db" : dir / "store.db";
+        c.prepare(path, scratch.path());
+        const auto before = snapshot(dir.path());
+
+        Log log;
+        auto store = Store::openFile(path, log);
+        const auto after = snapshot(dir.path());
+        std::vector<std::string> errors = errorLines(log);
+
+        if (c.outcome == Outcome::InMemory) {
+            EXPECT_FALSE(store->persistent());
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("in memory only"), std::string::npos) << errors[0];
+            EXPECT_EQ(after, before) << "a file was touched";
+            store->setInt("k", 3);
+            EXPECT_TRUE(store->commitFrame());
+            EXPECT_EQ(store->getInt("k"), 3);
+            continue;
+        }
+
+        ASSERT_TRUE(store->persistent());
+        if (c.outcome == Outcome::Fresh) {
+            EXPECT_EQ(errors, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            const std::string& line = errors[0];
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+            EXPECT_NE(line.find(path.string() + " cannot be used"), std::string::npos) << line;
+
+            // Every file of the broken store is kept, byte for byte, under the new name.
+            std::string aside;
+            for (const auto& [name, bytes] : after) {
+                if (name.rfind("store.db.broken-", 0) == 0 &&
+                    name.find_first_of("/") == std::string::npos && !name.ends_with("-wal") &&
+                    !name.ends_with("-shm") && !name.ends_with("-journal")) {
+                    aside = name;
+                }
+            }
+            ASSERT_FALSE(aside.empty());
+            EXPECT_NE(line.find((dir / aside).string() + " and started a fresh store"),
+                      std::string::npos)
+                << line;
+            for (const auto& [name, bytes] : before) {
+                auto moved = after.find(aside + name.substr(std::string("store.db").size()));
+                ASSERT_NE(moved, after.end()) << name << " was not kept";
+                EXPECT_EQ(moved->second, bytes) << name << " was changed";
+            }
+        }
+
+        // The fresh store works and opens cleanly next time.
+        store->setInt("fresh", 1);
+        ASSERT_TRUE(store->commitFrame());
+        store.reset();
+        Log again;
+        auto reopened = Store::openFile(path, again);
+        EXPECT_EQ(reopened->getInt("fresh"), 1);
+        EXPECT_EQ(errorLines(again), std::vector<std::string>{});
+    }
+}
+
+TEST(StoreFiles, ValuesOfATypeTheStoreDoesNotReadStayOnDisk) {
+    TempDir dir;
+    fs::path path = dir / "store.db";
+    makeStore(path, 1);
+    {
+        RawDb raw(path, false);
+        ASSERT_EQ(raw.exec("INSERT INTO kv VALUES ('big', 1099511627776)"), "");
+    }
+    Log log;
+    auto store = Store::openFile(path, log);
+    EXPECT_TRUE(log.mentions("(such as \"big\") are out of range"));
+    EXPECT_FALSE(store->hasKey("big"));
+    EXPECT_EQ(store->getInt("big", -1), -1);
+    store->setInt("other", 1);
+    ASSERT_TRUE(store->commitFrame());
+    EXPECT_EQ(RawDb(path).value("big"), "1099511627776");
+    // Deleting it (or setting it) does reach the file.
+    store->deleteKey("big");
+    ASSERT_TRUE(store->commitFrame());
+    EXPECT_EQ(RawDb(path).value("big"), "<none>");
+}
+
+}  // namespace
