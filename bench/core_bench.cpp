@@ -3,6 +3,7 @@
 // loop. The ratio is the figure to watch; it holds on a noisy machine.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <coroutine>
 #include <memory>
 #include <vector>
@@ -200,9 +201,7 @@ void BM_StartRoutine(benchmark::State& state) {
 }
 BENCHMARK(BM_StartRoutine);
 
-}  // namespace
 
-namespace {
 // 1,000 routines all due every frame: the scheduler's own cost per resume, cache-hot.
 void BM_Frame_1kRoutinesAllDue(benchmark::State& state) {
     struct EveryFrame : Behaviour {
@@ -218,4 +217,65 @@ void BM_Frame_1kRoutinesAllDue(benchmark::State& state) {
     for (auto _ : state) e.runFrame(kFrame);
 }
 BENCHMARK(BM_Frame_1kRoutinesAllDue);
+
+// The same comparisons measured side by side, turn about, so that a busy machine slows both
+// sides alike: the counters are the figures to report.
+double nanosSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t).count();
+}
+
+void BM_Ratio_FrameOverVirtualLoop(benchmark::State& state) {
+    World& w = tenThousand();
+    double frame = 0, loop = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        w.engine.runFrame(kFrame);
+        frame += nanosSince(t);
+        t = std::chrono::steady_clock::now();
+        for (Behaviour* b : w.behaviours) b->update();
+        benchmark::ClobberMemory();
+        loop += nanosSince(t);
+    }
+    state.counters["ratio"] = frame / loop;
+    state.counters["ns_per_behaviour"] = frame / static_cast<double>(state.iterations()) / 10000;
+}
+BENCHMARK(BM_Ratio_FrameOverVirtualLoop);
+
+void BM_Ratio_HalfDisabledOverHalfAsMany(benchmark::State& state) {
+    static World half(10000, 2), fewer(5000);
+    double withDisabled = 0, without = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        half.engine.runFrame(kFrame);
+        withDisabled += nanosSince(t);
+        t = std::chrono::steady_clock::now();
+        fewer.engine.runFrame(kFrame);
+        without += nanosSince(t);
+    }
+    state.counters["ratio"] = withDisabled / without;
+}
+BENCHMARK(BM_Ratio_HalfDisabledOverHalfAsMany);
+
+void BM_Ratio_RoutineFrameOverBareResumes(benchmark::State& state) {
+    static RoutineWorld w(100000);
+    std::vector<Bare> bare;
+    for (int i = 0; i < 100000; ++i) bare.push_back(bareLoop());
+    std::size_t next = 0;
+    double frame = 0, resumes = 0;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        w.engine.runFrame(kFrame);
+        frame += nanosSince(t);
+        t = std::chrono::steady_clock::now();
+        for (int i = 0; i < 1000; ++i) bare[next++ % bare.size()].h.resume();
+        benchmark::ClobberMemory();
+        resumes += nanosSince(t);
+    }
+    for (Bare& b : bare) b.h.destroy();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frame / n / 1000;
+    state.counters["bare_us"] = resumes / n / 1000;
+    state.counters["budget_us"] = 1.5 * resumes / n / 1000 + 20;
+}
+BENCHMARK(BM_Ratio_RoutineFrameOverBareResumes);
 }  // namespace
