@@ -1,10 +1,17 @@
 #include "platform/core/timer_queue.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
+
 TimerQueue::TimerQueue() : ring_(static_cast<std::size_t>(kBuckets)) {}
+TimerQueue::~TimerQueue() = default;
+
+void TimerQueue::release(Chunk* chain) {
+    while (chain) {
+        Chunk* next = chain->next;
+        freeChunks_.push_back(chain);
+        chain = next;
+    }
+}
 
 void TimerQueue::endDrain() {
     draining_ = false;
@@ -15,9 +22,9 @@ void TimerQueue::endDrain() {
 void TimerQueue::pullFromOverflow() {
     while (!overflow_.empty() && bucketOf(overflow_.front().due) < cursor_ + kBuckets) {
         std::pop_heap(overflow_.begin(), overflow_.end(), dueLater);
-        TimerEntry e = overflow_.back();
+        const TimerEntry e = overflow_.back();
         overflow_.pop_back();
-        bucket(std::max(bucketOf(e.due), cursor_)).push_back(e);
+        append(bucket(std::max(bucketOf(e.due), cursor_)), e);
     }
 }
 
