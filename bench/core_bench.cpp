@@ -18,6 +18,10 @@ using engine::GameObject;
 
 constexpr double kFrame = 1.0 / 60.0;
 
+double nanosSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t).count();
+}
+
 // Three behaviour types that each move their own transform a little every frame.
 struct Drifter : Behaviour {
     void update() override { transform().setLocalPosition(transform().localPosition() + glm::vec3(0.01f, 0, 0)); }
@@ -186,6 +190,8 @@ void BM_Baseline_1kHotBareCoroutineResumes(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_1kHotBareCoroutineResumes);
 
+// Starting a routine that runs its first step and goes to sleep; batches of 1,000, stopped
+// outside the timing so the queue stays the same size.
 void BM_StartRoutine(benchmark::State& state) {
     struct Quick : Behaviour {
         engine::Routine once() { co_await engine::wait(1.0); }
@@ -193,13 +199,14 @@ void BM_StartRoutine(benchmark::State& state) {
     Engine e;
     auto& q = e.createObject("q").addComponent<Quick>();
     for (auto _ : state) {
-        q.startRoutine(q.once());
-        state.PauseTiming();
-        if (e.scheduler().liveRoutines() > 100000) q.stopAllRoutines();
-        state.ResumeTiming();
+        const auto t = std::chrono::steady_clock::now();
+        for (int i = 0; i < 1000; ++i) q.startRoutine(q.once());
+        state.SetIterationTime(nanosSince(t) / 1e9);
+        q.stopAllRoutines();
     }
+    state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_StartRoutine);
+BENCHMARK(BM_StartRoutine)->UseManualTime();
 
 
 // 1,000 routines all due every frame: the scheduler's own cost per resume, cache-hot.
@@ -220,9 +227,6 @@ BENCHMARK(BM_Frame_1kRoutinesAllDue);
 
 // The same comparisons measured side by side, turn about, so that a busy machine slows both
 // sides alike: the counters are the figures to report.
-double nanosSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t).count();
-}
 
 void BM_Ratio_FrameOverVirtualLoop(benchmark::State& state) {
     World& w = tenThousand();
