@@ -27,6 +27,12 @@ void TestWorld::step(int frames) {
     for (int i = 0; i < frames; ++i) rt_.engine->runFrame(frameTime_);
 }
 
+void TestWorld::stepFixed() {
+    const double before = rt_.engine->time().fixedTime();
+    // A bound, so that a time scale of 0 (no fixed steps at all) cannot hang a test.
+    for (int i = 0; i < 100000 && rt_.engine->time().fixedTime() == before; ++i) rt_.engine->runFrame(frameTime_);
+}
+
 void TestWorld::advance(double seconds) {
     const double end = rt_.engine->time().unscaledTime() + seconds - engine::kTimeEpsilon;
     while (rt_.engine->time().unscaledTime() < end) rt_.engine->runFrame(frameTime_);

@@ -52,6 +52,8 @@ public:
     engine::GameObject& make(std::string name, engine::GameObject* parent = nullptr);
 
     void step(int frames = 1);
+    // Steps frames until at least one fixed step has run (contacts are reported there).
+    void stepFixed();
     // Steps whole frames until at least `seconds` of unscaled time have passed.
     void advance(double seconds);
     void setFrameTime(double seconds) { frameTime_ = seconds; }

@@ -79,8 +79,10 @@ public:
     }
     template <class T>
     T* findService() const {
-        for (const auto& [type, s] : services_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        if constexpr (std::is_base_of_v<Service, T>) {
+            for (const auto& [type, s] : services_)
+                if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+        }
         for (const auto& [type, p] : aliases_)
             if (type == std::type_index(typeid(T))) return static_cast<T*>(p);
         return nullptr;

@@ -1,0 +1,62 @@
+#include "checkpoints/level_npc.h"
+
+#include <string>
+
+#include "mission/game_manager.h"
+#include "mission/hud_popup_manager.h"
+#include "mission/lvl.h"
+#include "platform/core/engine.h"
+#include "platform/store/store.h"
+
+namespace outrider {
+
+void LevelNPC::describe(engine::TypeInfo<LevelNPC>& t) {
+    t.name("LevelNPC");
+    t.field("GM", &LevelNPC::GM);
+    t.field("lvl", &LevelNPC::lvl);
+}
+
+namespace {
+
+GameManager* findGameManager(engine::Engine& e) {
+    engine::GameObject* tagged = e.findWithTag("GameManager");
+    return tagged ? tagged->getComponent<GameManager>() : nullptr;
+}
+
+}  // namespace
+
+void LevelNPC::start() {
+    engine::Engine& e = engine();
+    GM = findGameManager(e);
+    if (!GM || !GM->QuestSystem) return;
+
+    const std::size_t index = transform().siblingIndex();
+    const auto& levels = GM->QuestSystem->lvls;
+    if (index >= levels.size() || !levels[index]) {
+        e.log().warning("No Level Found for quest giver '" + name() + "' at index " +
+                        std::to_string(index));
+        return;
+    }
+    const std::string& key = levels[index]->name();
+    engine::Store* store = e.findService<engine::Store>();
+    if (!store || store->hasKey(key)) return;
+    store->setInt(key, 0);
+    e.log().info("has registered");
+}
+
+void LevelNPC::onTriggerEnter(engine::Collider& other) {
+    // Any contact makes this the current giver, a mount's included.
+    currentNPCindex = static_cast<int>(transform().siblingIndex());
+
+    // A contact can come in the physics step before this giver's first start (the player
+    // standing in the trigger as the scene loads); the game manager is found then instead.
+    if (!GM) GM = findGameManager(engine());
+    HUD_PopupManager* hud = GM ? GM->hudPopupManager.get() : nullptr;
+    if (other.gameObject().compareTag("Player")) {
+        if (hud) hud->showQuest();
+    } else if (other.gameObject().compareTag("Horse")) {
+        if (hud) hud->ShowMessage("Get Down from Your Ride", 5.f);
+    }
+}
+
+}  // namespace outrider

@@ -1,0 +1,179 @@
+#include "mission/hud_popup_manager.h"
+
+#include "checkpoints/level_npc.h"
+#include "mission/game_manager.h"
+#include "mission/level_manager.h"
+#include "mission/lvl.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+
+namespace outrider {
+
+namespace {
+
+// Widgets are scene content; a missing one leaves its step out so the rest of a group
+// still switches.
+void setCanvas(const engine::Ref<engine::Canvas>& canvas, bool enabled) {
+    if (engine::Canvas* c = canvas.get()) c->setEnabled(enabled);
+}
+
+template <class W>
+void setShown(const engine::Ref<W>& widget, bool shown) {
+    if (W* w = widget.get()) w->gameObject().setActive(shown);
+}
+
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->setActive(shown);
+}
+
+}  // namespace
+
+void HUD_PopupManager::start() {
+    fader = engine::ScreenFader::findOrSpawn(engine(), faderPrefab.get());
+    fader->fadeOut(1.f);
+}
+
+void HUD_PopupManager::onHideHUD() {
+    setCanvas(HUD, false);
+    setCanvas(PlayerControls, false);
+}
+
+void HUD_PopupManager::onShowHUD() {
+    setCanvas(HUD, true);
+    setCanvas(PlayerControls, true);
+}
+
+void HUD_PopupManager::setObjectiveList(const std::vector<std::string>& l, int Val) {
+    engine::Dropdown* list = ObjectiveList.get();
+    if (!list) return;
+    list->clearOptions();
+    list->addOptions(l);
+    list->setValue(Val);
+}
+
+void HUD_PopupManager::ShowMessage(const std::string& Message, float time) {
+    ShowMessage(Message);
+    setShown(SpecialMessage, true);
+    // The same sum the scheduler makes for the call's due time, so the check in
+    // hideExpiredMessage matches the call that belongs to this message exactly.
+    messageHideAt = engine().time().frameTime() + static_cast<double>(time);
+    invoke("hideExpiredMessage", time);
+}
+
+void HUD_PopupManager::ShowMessage(const std::string& Message) {
+    if (engine::Text* line = SpecialMessage.get()) line->text = Message;
+}
+
+void HUD_PopupManager::HideMessage() {
+    messageHideAt = -1;
+    setShown(SpecialMessage, false);
+}
+
+void HUD_PopupManager::hideExpiredMessage() {
+    // An earlier message's hide comes due while a later message still has time left: the
+    // later message stays up until its own hide.
+    if (messageHideAt < 0) return;
+    if (engine().time().frameTime() + engine::kTimeEpsilon < messageHideAt) return;
+    HideMessage();
+}
+
+void HUD_PopupManager::onhideControl() {
+    setShown(PauseButton, false);
+    setCanvas(PlayerControls, false);
+    setCanvas(VehicleCanvas, false);
+    if (auto* input = engine().findService<engine::Input>()) input->setTouchAsMouse(true);
+}
+
+void HUD_PopupManager::onshowcontrol() {
+    setShown(PauseButton, true);
+    setCanvas(PlayerControls, true);
+    if (auto* input = engine().findService<engine::Input>()) input->setTouchAsMouse(true);
+    setShown(PlayerControls, true);
+}
+
+void HUD_PopupManager::showQuest() {
+    const int index = LevelNPC::currentNPCindex;
+    const LevelManager* level = nullptr;
+    const GameManager* gm = gameObject().getComponent<GameManager>();
+    if (gm && gm->QuestSystem) {
+        const auto& lvls = gm->QuestSystem->lvls;
+        if (index >= 0 && static_cast<std::size_t>(index) < lvls.size())
+            if (const engine::GameObject* levelObject = lvls[static_cast<std::size_t>(index)].get())
+                level = levelObject->getComponent<LevelManager>();
+    }
+    if (!level) {
+        // Opening the panel without a level would take the controls away with nothing to
+        // accept or close: leave the screen as it is.
+        engine().log().info("showQuest: no level for quest giver " + std::to_string(index));
+        return;
+    }
+
+    onhideControl();
+    setCanvas(PopCanvas, true);
+    if (const engine::GameObject* panel = QuestSelection.get()) {
+        if (const engine::Transform* first = panel->transform().child(0))
+            if (engine::Text* briefing =
+                    first->gameObject().getComponentInChildren<engine::Text>(true))
+                briefing->text = level->LevelDescription;
+    }
+    setShown(QuestSelection, true);
+}
+
+void HUD_PopupManager::HideQuest() {
+    setCanvas(PopCanvas, false);
+    setShown(QuestSelection, false);
+    onshowcontrol();
+}
+
+void HUD_PopupManager::ChangeWalkState() {
+    const engine::Toggle* toggle = WalkModeToggle.get();
+    if (!toggle) return;
+    if (engine::Image* graphic = toggle->targetGraphic.get()) graphic->setEnabled(!toggle->isOn());
+}
+
+void HUD_PopupManager::OnBlock(bool /*val*/) {}
+
+void HUD_PopupManager::describe(engine::TypeInfo<HUD_PopupManager>& t) {
+    // `fader` is chosen at start and is not scene content. setObjectiveList and the timed
+    // ShowMessage take two arguments and are called from code only.
+    using Self = HUD_PopupManager;
+    t.name("HUD_PopupManager")
+        .field("HUD", &Self::HUD)
+        .field("VehicleCanvas", &Self::VehicleCanvas)
+        .field("PlayerControls", &Self::PlayerControls)
+        .field("Minimap", &Self::Minimap)
+        .field("ScoreText", &Self::ScoreText)
+        .field("TimeBar", &Self::TimeBar)
+        .field("TimeText", &Self::TimeText)
+        .field("SpecialMessage", &Self::SpecialMessage)
+        .field("PauseButton", &Self::PauseButton)
+        .field("SitInCar", &Self::SitInCar)
+        .field("GetOutOfCar", &Self::GetOutOfCar)
+        .field("ActionButton", &Self::ActionButton)
+        .field("WalkModeToggle", &Self::WalkModeToggle)
+        .field("PopCanvas", &Self::PopCanvas)
+        .field("PausePopup", &Self::PausePopup)
+        .field("LevelUpPopup", &Self::LevelUpPopup)
+        .field("LevelFailPopup", &Self::LevelFailPopup)
+        .field("RateUsPopup", &Self::RateUsPopup)
+        .field("QuestSelection", &Self::QuestSelection)
+        .field("StartOKButton", &Self::StartOKButton)
+        .field("LevelDescptionT", &Self::LevelDescptionT)
+        .field("faderPrefab", &Self::faderPrefab)
+        .field("ObjectiveList", &Self::ObjectiveList)
+        .field("CutSceneSkip", &Self::CutSceneSkip)
+        .method("onHideHUD", &Self::onHideHUD)
+        .method("onShowHUD", &Self::onShowHUD)
+        .method("ShowMessage", static_cast<void (Self::*)(const std::string&)>(&Self::ShowMessage))
+        .method("HideMessage", &Self::HideMessage)
+        .method("hideExpiredMessage", &Self::hideExpiredMessage)
+        .method("onhideControl", &Self::onhideControl)
+        .method("onshowcontrol", &Self::onshowcontrol)
+        .method("showQuest", &Self::showQuest)
+        .method("HideQuest", &Self::HideQuest)
+        .method("ChangeWalkState", &Self::ChangeWalkState)
+        .method("OnBlock", &Self::OnBlock);
+}
+
+}  // namespace outrider

@@ -1,0 +1,108 @@
+#pragma once
+// HUD_PopupManager: the screen furniture of the gameplay scene. It holds the in-play HUD
+// (clock, time bar, score, objective list, action and pause buttons, the transient message
+// line), the on-foot touch controls, the vehicle controls, the popup canvas with its panels
+// (pause, level complete, level failed, rate us, quest offer, briefing and start button) and
+// the screen fader. Its operations switch these pieces on and off in fixed groups, so other
+// components never have to toggle HUD pieces one by one.
+//
+// It sits on the object tagged "GameManager", beside the GameManager; other components reach
+// it by taking the HUD_PopupManager component of that object.
+//
+// "Show"/"hide" below switches a widget's scene object active or inactive; "enable"/"disable"
+// switches a canvas component while its object stays active.
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/type_registry.h"
+#include "platform/packages/fader/screen_fader.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+
+namespace outrider {
+
+class HUD_PopupManager : public engine::Behaviour {
+public:
+    // Scene fields, in the scene's declaration order.
+    engine::Ref<engine::Canvas> HUD;            // in-play HUD; its transform is the clock's parent
+    engine::Ref<engine::Canvas> VehicleCanvas;  // driving controls (switched by vehicle entry/exit)
+    engine::Ref<engine::Canvas> PlayerControls;  // on-foot touch controls
+    engine::Ref<engine::GameObject> Minimap;
+    engine::Ref<engine::Text> ScoreText;
+    engine::Ref<engine::Image> TimeBar;  // filled, 0..1
+    engine::Ref<engine::Text> TimeText;
+    engine::Ref<engine::Text> SpecialMessage;  // the transient message line (ShowMessage)
+    engine::Ref<engine::Button> PauseButton;
+    engine::Ref<engine::Button> SitInCar;
+    engine::Ref<engine::Button> GetOutOfCar;
+    engine::Ref<engine::Button> ActionButton;
+    engine::Ref<engine::Toggle> WalkModeToggle;
+    engine::Ref<engine::Canvas> PopCanvas;  // carries every popup
+    engine::Ref<engine::GameObject> PausePopup;
+    engine::Ref<engine::GameObject> LevelUpPopup;
+    engine::Ref<engine::GameObject> LevelFailPopup;
+    engine::Ref<engine::GameObject> RateUsPopup;
+    engine::Ref<engine::GameObject> QuestSelection;  // first child carries the briefing text
+    engine::Ref<engine::Button> StartOKButton;
+    engine::Ref<engine::Text> LevelDescptionT;
+    engine::Ref<engine::GameObject> faderPrefab;  // spawned when the scene has no fader
+    // Runtime state: the fader in use, chosen when the component starts. Not a scene field.
+    engine::Ref<engine::ScreenFader> fader;
+    engine::Ref<engine::Dropdown> ObjectiveList;  // selected option = current objective
+    engine::Ref<engine::Button> CutSceneSkip;
+
+    // Finds the scene's screen fader (or spawns one from `faderPrefab`) and uncovers the
+    // scene over 1 s.
+    void start() override;
+
+    // Disables / enables the HUD canvas, then the PlayerControls canvas.
+    void onHideHUD();
+    void onShowHUD();
+
+    // Replaces the drop-down's options by `l` and selects `Val` (clamped by the drop-down).
+    void setObjectiveList(const std::vector<std::string>& l, int Val);
+
+    // Shows `Message` on the message line and hides it after `time` scaled seconds. A later
+    // message is not taken down by an earlier message's hide: each hide only removes the
+    // message it was scheduled for.
+    void ShowMessage(const std::string& Message, float time);
+    // Sets the message line's text only; the line is neither shown nor hidden.
+    void ShowMessage(const std::string& Message);
+    // Hides the message line.
+    void HideMessage();
+
+    // A scripted sequence takes over: pause button hidden, on-foot and vehicle controls
+    // disabled, touches also drive the mouse.
+    void onhideControl();
+    // Control returns to the player: pause button and on-foot controls back (the vehicle
+    // canvas stays as it is).
+    void onshowcontrol();
+
+    // Opens the quest panel with the briefing of level `LevelNPC::currentNPCindex`. With no
+    // such level (index outside the level list, or no level manager there) it writes
+    // "showQuest: no level for quest giver <i>" to the debug log and changes nothing.
+    void showQuest();
+    // Closes the quest panel and gives the controls back.
+    void HideQuest();
+
+    // The walk toggle's target graphic is enabled exactly while the toggle is off.
+    void ChangeWalkState();
+    // Does nothing.
+    void OnBlock(bool val);
+
+    // Scheduled by ShowMessage(Message, time): hides the line if the message showing is the
+    // one whose time is now up.
+    void hideExpiredMessage();
+
+    // Runtime state: the scaled time at which the timed message now showing is due to go
+    // (negative when no timed message is pending).
+    double messageHideAt = -1;
+
+    static void describe(engine::TypeInfo<HUD_PopupManager>& t);
+};
+
+}  // namespace outrider

@@ -1,0 +1,155 @@
+#include "mission/level_manager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "mission/audio_manager.h"
+#include "mission/game_manager.h"
+#include "mission/hud_popup_manager.h"
+#include "mission/objective_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/store/store.h"
+
+namespace outrider {
+
+void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
+    t.name("LevelManager")
+        .field("LevelDescription", &LevelManager::LevelDescription)
+        .field("gameManager", &LevelManager::gameManager)
+        .field("hudPopupManager", &LevelManager::hudPopupManager)
+        .field("AudioManager", &LevelManager::AudioManager)
+        .field("isTimeTrial", &LevelManager::isTimeTrial)
+        .method("GetObjective", &LevelManager::GetObjective)
+        .method("TaskCompleted", &LevelManager::TaskCompleted)
+        .method("Failed", &LevelManager::Failed)
+        .method("SetObjectiveList", &LevelManager::SetObjectiveList)
+        .method("ResetTimer", &LevelManager::ResetTimer)
+        .method("getLevelNumber", &LevelManager::getLevelNumber)
+        .method("ResumeCheckPoint", &LevelManager::ResumeCheckPoint);
+}
+
+void LevelManager::start() {
+    if (gameManager) gameManager->levelManager = engine::Ref<LevelManager>(this);
+    objectiveManager = engine::Ref<ObjectiveManager>(getComponent<ObjectiveManager>());
+    if (auto* store = engine().findService<engine::Store>()) LevelNumber = store->getInt("key");
+    CurrentObjectiveCount = 0;
+    ObjectiveCompleted = 0;
+    ObjectiveCount = objectiveManager ? objectiveManager->getObjectivesCount() : 0;
+    SetObjectiveList();
+    GetObjective();
+    startRoutine(StartLevel());
+    ResetTimer();
+}
+
+void LevelManager::update() {
+    if (!UseTimer || levelOver_) return;
+    ObjectiveTimer -= engine().time().deltaTime();
+    computeClock();
+    HUD_PopupManager* hud = hudPopupManager.get();
+    if (hud && hud->TimeText) {
+        hud->TimeText->text =
+            fmt::format(" 0{}{}{}", minute, Seconds < 10 ? " : 0" : " : ", Seconds);
+    }
+    if (hud && hud->TimeBar) {
+        const float fill = objectiveFullTime_ > 0.f ? ObjectiveTimer / objectiveFullTime_ : 0.f;
+        hud->TimeBar->setFillAmount(std::clamp(fill, 0.f, 1.f));
+    }
+    if (ObjectiveTimer <= 0.f) {
+        UseTimer = false;
+        TaskFailed(ObjectiveCompleted);
+    }
+}
+
+void LevelManager::GetObjective() {
+    if (objectiveManager) {
+        ObjectiveName = objectiveManager->getObjectiveName(CurrentObjectiveCount);
+        ObjectiveTimer = objectiveManager->getObjectiveTime(CurrentObjectiveCount);
+    } else {
+        ObjectiveName.clear();
+        ObjectiveTimer = 0.f;
+    }
+    objectiveFullTime_ = ObjectiveTimer;
+    CurrentObjectiveCount += 1;
+}
+
+void LevelManager::TaskCompleted(const std::string& TaskName) {
+    // A level that is over takes no more reports: the last objective's name stays current
+    // after the win, so enemies still dying or a checkpoint fired again would otherwise play
+    // the objective cue and move the list past its end once the level is complete.
+    if (levelOver_ || TaskName != ObjectiveName) return;
+    ObjectiveCompleted += 1;
+    if (ObjectiveCompleted == ObjectiveCount) {
+        levelOver_ = true;
+        UseTimer = false;
+        if (gameManager) gameManager->onSuccess();
+        if (AudioManager) AudioManager->PlaySound(AudioManager->Win);
+        return;
+    }
+    GetObjective();
+    if (HUD_PopupManager* hud = hudPopupManager.get(); hud && hud->ObjectiveList)
+        hud->ObjectiveList->setValue(hud->ObjectiveList->value() + 1);
+    if (AudioManager) AudioManager->PlaySound(AudioManager->TaskSound);
+}
+
+void LevelManager::Failed() {
+    // A level that has already ended (won, or failed once) stays ended: a second death or a
+    // hazard in the 2 s before the level object goes must not start another end sequence.
+    if (levelOver_) return;
+    UseTimer = false;
+    TaskFailed(ObjectiveCompleted);
+    if (AudioManager) AudioManager->PlaySound(AudioManager->Lose);
+}
+
+void LevelManager::TaskFailed(int FailedTaskNumber) {
+    levelOver_ = true;
+    CurrentObjectiveCount = FailedTaskNumber;
+    engine().log().info("failed");
+    if (gameManager) gameManager->onFail();
+}
+
+void LevelManager::SetObjectiveList() {
+    for (int index = 0; index < ObjectiveCount; ++index)
+        des.push_back(objectiveManager ? objectiveManager->getObjectiveDescription(index) : "");
+    if (hudPopupManager) hudPopupManager->setObjectiveList(des, 0);
+}
+
+void LevelManager::ResetTimer() {
+    computeClock();
+    HUD_PopupManager* hud = hudPopupManager.get();
+    if (hud && hud->TimeText) hud->TimeText->text = fmt::format("{} : {}", minute, Seconds);
+    if (hud && hud->TimeBar) hud->TimeBar->setFillAmount(1.f);
+}
+
+int LevelManager::getLevelNumber() {
+    return LevelNumber;
+}
+
+void LevelManager::ResumeCheckPoint() {}
+
+engine::Routine LevelManager::StartLevel() {
+    co_await engine::wait(1.0);
+    if (HUD_PopupManager* hud = hudPopupManager.get()) {
+        if (hud->fader) hud->fader->fadeOut(1.f);
+        if (hud->LevelDescptionT) hud->LevelDescptionT->gameObject().setActive(true);
+        if (hud->PopCanvas) hud->PopCanvas->setEnabled(true);
+    }
+    co_await engine::wait(5.0);
+    if (HUD_PopupManager* hud = hudPopupManager.get()) {
+        if (hud->StartOKButton) hud->StartOKButton->gameObject().setActive(true);
+        if (hud->LevelDescptionT) hud->LevelDescptionT->gameObject().setActive(false);
+    }
+}
+
+void LevelManager::computeClock() {
+    // Whole minutes and seconds, truncated toward zero with the sign of the time, hours
+    // dropped. The division is the float one; the remainders are taken before converting to
+    // int, so no conversion can overflow whatever the time.
+    const float t = std::isfinite(ObjectiveTimer) ? ObjectiveTimer : 0.f;
+    minute = static_cast<int>(std::fmod(std::trunc(t / 60.f), 60.f));
+    Seconds = static_cast<int>(std::fmod(std::trunc(t), 60.f));
+}
+
+}  // namespace outrider

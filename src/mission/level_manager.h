@@ -1,0 +1,101 @@
+#pragma once
+// The running level's director. Each level object carries one `LevelManager` beside its
+// `ObjectiveManager`; once the level object is switched on, this component is the only place
+// that knows which objective is current. It
+//
+// - fills the HUD's objective drop-down with the level's objective descriptions,
+// - plays the opening sequence (briefing text for 5 s, then the start button),
+// - holds the current objective's name and runs its countdown on the HUD clock and time bar
+//   (scaled time, so pausing slows it down with the time scale),
+// - takes completion reports by objective name (`TaskCompleted`, exact match only) and moves
+//   to the next objective,
+// - hands over to the `GameManager` for the success sequence after the last objective and
+//   for the failure sequence when the countdown runs out or `Failed()` is called,
+// - plays the cue sounds (`TaskSound`, `Win`, `Lose`) through the `AudioManager`.
+//
+// The object carrying the running level's manager is tagged "LevelManager"; other
+// components find it that way.
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_info.h"
+
+namespace outrider {
+
+class GameManager;
+class HUD_PopupManager;
+class AudioManager;
+class ObjectiveManager;
+
+class LevelManager : public engine::Behaviour {
+public:
+    // Runtime state: the level number chosen in the front end (stored key "key").
+    int LevelNumber = 0;
+    // The level's briefing, shown on the quest panel when the player meets its quest giver.
+    std::string LevelDescription;
+    engine::Ref<GameManager> gameManager;
+    // Runtime state: the catalogue on the same object, found at start.
+    engine::Ref<ObjectiveManager> objectiveManager;
+    engine::Ref<HUD_PopupManager> hudPopupManager;
+    engine::Ref<outrider::AudioManager> AudioManager;
+    // True while the countdown runs; pause, resume, the start button and checkpoint
+    // sequences switch it.
+    bool UseTimer = false;
+    // Whether the level runs against the clock at all.
+    bool isTimeTrial = true;
+    // Runtime state: minutes and seconds of the last clock reading.
+    int minute = 0;
+    int Seconds = 0;
+    // Number of objectives in the catalogue.
+    int ObjectiveCount = 0;
+    // Position of the next objective to load (one past the current one once loaded).
+    int CurrentObjectiveCount = -1;
+    // Objectives completed so far; until the last one, also the current objective's index.
+    int ObjectiveCompleted = 0;
+    // Seconds left on the current objective.
+    float ObjectiveTimer = 0.f;
+    // Name the next completion report must match.
+    std::string ObjectiveName;
+    // The objective descriptions in catalogue order: what the HUD drop-down shows.
+    std::vector<std::string> des;
+
+    static void describe(engine::TypeInfo<LevelManager>& t);
+
+    // Start-up, once in the component's lifetime: registers with the game manager, builds
+    // the drop-down list, loads objective 0 and begins the opening sequence.
+    void start() override;
+    // The countdown, while `UseTimer` is on.
+    void update() override;
+
+    // Loads the objective at `CurrentObjectiveCount` (name and full time) and moves past it.
+    void GetObjective();
+    // A completion report: only a name exactly equal to `ObjectiveName` counts.
+    void TaskCompleted(const std::string& TaskName);
+    // A failure reported from outside (race lost, hazard, death): stops the countdown, hands
+    // over to the failure sequence and plays `Lose`.
+    void Failed();
+    // Puts every objective description into `des` and hands the list to the HUD drop-down.
+    void SetObjectiveList();
+    // Shows the current objective's full time on the clock ("1 : 30") and fills the bar.
+    void ResetTimer();
+    int getLevelNumber();
+    // Kept for scenes that wire it; does nothing.
+    void ResumeCheckPoint();
+
+private:
+    void TaskFailed(int FailedTaskNumber);
+    // Opening: after 1 s clear the fader and show the briefing, after 5 s more the start
+    // button.
+    engine::Routine StartLevel();
+    void computeClock();
+
+    // The full time of the current objective, for the time bar.
+    float objectiveFullTime_ = 0.f;
+    // Set once the level has been won or has failed: from then on reports, failures and the
+    // countdown change nothing (the level object goes away 2 s later).
+    bool levelOver_ = false;
+};
+
+}  // namespace outrider

@@ -1,0 +1,70 @@
+#include "mission/lvl.h"
+
+#include <string>
+
+#include "checkpoints/level_npc.h"
+#include "mission/game_manager.h"
+#include "mission/hud_popup_manager.h"
+#include "mission/level_manager.h"
+#include "platform/core/engine.h"
+#include "platform/store/store.h"
+
+namespace outrider {
+
+void lvl::describe(engine::TypeInfo<lvl>& t) {
+    t.name("lvl");
+    t.field("gameManager", &lvl::gameManager);
+    t.field("lvls", &lvl::lvls);
+    t.method("playLevel", &lvl::playLevel);
+}
+
+void lvl::awake() {
+    engine::Engine& e = engine();
+    gameManager = nullptr;
+    if (engine::GameObject* tagged = e.findWithTag("GameManager"))
+        gameManager = tagged->getComponent<GameManager>();
+
+    engine::Store* store = e.findService<engine::Store>();
+    engine::GameObject* givers = gameManager ? gameManager->LevelNPC_Manager.get() : nullptr;
+    for (std::size_t i = 0; i < lvls.size(); ++i) {
+        engine::GameObject* level = lvls[i].get();
+        if (!level) {
+            e.log().warning("No Level Found at index " + std::to_string(i));
+            continue;
+        }
+        level->setActive(false);
+
+        if (!store || !givers || store->getInt(level->name(), 0) != 1) continue;
+        // A completed level's quest giver goes, so the level cannot be taken again.
+        if (i >= givers->transform().childCount()) {
+            e.log().warning("No quest giver for completed level '" + level->name() + "'");
+            continue;
+        }
+        givers->transform().child(i)->gameObject().setActive(false);
+    }
+}
+
+void lvl::playLevel() {
+    engine::Engine& e = engine();
+    const int i = LevelNPC::currentNPCindex;
+    // Nothing changes unless the index names a level object with its manager: a half-made
+    // switch would leave the quest givers hidden with no level to finish.
+    if (i < 0 || static_cast<std::size_t>(i) >= lvls.size() || !lvls[static_cast<std::size_t>(i)]) {
+        e.log().warning("No Level Found at index " + std::to_string(i));
+        return;
+    }
+    engine::GameObject& level = *lvls[static_cast<std::size_t>(i)];
+    LevelManager* manager = level.getComponent<LevelManager>();
+    if (!manager) {
+        e.log().warning("No LevelManager on level '" + level.name() + "'");
+        return;
+    }
+
+    if (gameManager) gameManager->levelManager = manager;
+    level.setActive(true);
+    if (!gameManager) return;
+    if (gameManager->hudPopupManager) gameManager->hudPopupManager->HideQuest();
+    if (gameManager->LevelNPC_Manager) gameManager->LevelNPC_Manager->setActive(false);
+}
+
+}  // namespace outrider

@@ -1,0 +1,70 @@
+#include "mission/objective_manager.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "platform/core/engine.h"
+
+namespace outrider {
+
+namespace {
+constexpr const char* kNotFound = "No Objective Found";
+}  // namespace
+
+void ObjectiveManager::Objectives::describe(engine::TypeInfo<Objectives>& t) {
+    // ObjectiveStatus is deliberately not a scene field.
+    t.name("Objectives")
+        .field("ObjectiveName", &Objectives::ObjectiveName)
+        .field("ObjectiveDescription", &Objectives::ObjectiveDescription)
+        .field("ObjectiveTime", &Objectives::ObjectiveTime);
+}
+
+void ObjectiveManager::describe(engine::TypeInfo<ObjectiveManager>& t) {
+    t.name("ObjectiveManager")
+        .field("objectives", &ObjectiveManager::objectives)
+        .method("getObjectivesCount", &ObjectiveManager::getObjectivesCount)
+        .method("getObjectiveName", &ObjectiveManager::getObjectiveName)
+        .method("getObjectiveDescription", &ObjectiveManager::getObjectiveDescription)
+        .method("getObjectiveTime", &ObjectiveManager::getObjectiveTime);
+}
+
+int ObjectiveManager::getObjectivesCount() {
+    return static_cast<int>(objectives.size());
+}
+
+std::string ObjectiveManager::getObjectiveName(int ObjectiveValue) {
+    if (ObjectiveValue >= 0 && ObjectiveValue < getObjectivesCount())
+        return objectives[static_cast<std::size_t>(ObjectiveValue)].ObjectiveName;
+    engine().log().info(kNotFound);
+    return "";
+}
+
+std::string ObjectiveManager::getObjectiveDescription(int ObjectiveValue) {
+    if (ObjectiveValue >= 0 && ObjectiveValue < getObjectivesCount())
+        return objectives[static_cast<std::size_t>(ObjectiveValue)].ObjectiveDescription;
+    engine().log().info(kNotFound);
+    return "";
+}
+
+float ObjectiveManager::getObjectiveTime(int ObjectiveValue) {
+    if (ObjectiveValue >= 0 && ObjectiveValue < getObjectivesCount()) {
+        const float time = objectives[static_cast<std::size_t>(ObjectiveValue)].ObjectiveTime;
+        if (time > 0.f) return time;  // false for NaN too
+    }
+    engine().log().info(kNotFound);
+    return 0.f;
+}
+
+void ObjectiveManager::setObjective(int ObjectiveValue, const std::string& Name,
+                                    const std::string& Descrition, float time) {
+    if (ObjectiveValue < 0 || ObjectiveValue >= getObjectivesCount())
+        throw std::out_of_range(fmt::format("setObjective: index {} is outside the {} objectives",
+                                            ObjectiveValue, objectives.size()));
+    Objectives& record = objectives[static_cast<std::size_t>(ObjectiveValue)];
+    record.ObjectiveName = Name;
+    record.ObjectiveDescription = Descrition;
+    record.ObjectiveTime = time;
+}
+
+}  // namespace outrider
