@@ -48,6 +48,7 @@ class GameplayWorld {
 public:
     explicit GameplayWorld(std::vector<LevelContent> levels = standardLevels(), TestWorldOptions options = {})
         : w(options), levels_(std::move(levels)) {
+        outrider::LevelNPC::currentNPCindex = 0;  // class-wide: a new game starts from 0
         w.engine().scenes().registerScene("MainScene", [this](engine::Engine&) { build(); });
         w.engine().scenes().registerScene("Menu", [](engine::Engine& e) { e.createObject("MenuRoot"); });
         w.engine().scenes().loadScene("MainScene");
@@ -96,6 +97,11 @@ public:
         w.click(*acceptButton);
         w.step();
         w.advance(6.1);  // 1 s, then the briefing for 5 s
+    }
+    // The scene loaded again over what the store holds now, as the next run of the game finds it.
+    void reload() {
+        w.engine().scenes().reloadScene();
+        w.step(2);
     }
     void report(const std::string& objective) {
         if (auto* lm = runningLevel()) lm->TaskCompleted(objective);

@@ -12,12 +12,6 @@ namespace {
 
 using outrider::LevelNPC;
 
-// The scene loaded again over what the store holds now, as the next run of the game finds it.
-void reload(GameplayWorld& g) {
-    g.w.engine().scenes().reloadScene();
-    g.w.step(2);
-}
-
 class QuestGiver : public ::testing::Test {
 protected:
     void SetUp() override { LevelNPC::currentNPCindex = 0; }
@@ -49,7 +43,7 @@ TEST_F(QuestGiver, StartRegistersTheLevelKeyWithZeroOnlyWhenMissing) {
         g.w.store().deleteAll();
         for (const auto& [key, value] : c.before) g.w.store().setInt(key, value);
         g.w.log().clear();
-        reload(g);
+        g.reload();
 
         for (const auto& [key, value] : c.after) {
             EXPECT_TRUE(g.w.store().hasKey(key)) << key;

@@ -30,12 +30,6 @@ std::vector<bool> shown(const std::vector<engine::Ref<engine::GameObject>>& obje
     return out;
 }
 
-// The scene loaded again over what the store holds now, as the next run of the game finds it.
-void reload(GameplayWorld& g) {
-    g.w.engine().scenes().reloadScene();
-    g.w.step(2);
-}
-
 class LevelSwitch : public ::testing::Test {
 protected:
     void SetUp() override { LevelNPC::currentNPCindex = 0; }
@@ -61,7 +55,7 @@ TEST_F(LevelSwitch, SceneLoadHidesEveryLevelAndTheGiversOfCompletedOnes) {
         GameplayWorld g(fourLevels());
         g.w.store().deleteAll();
         for (const auto& [key, value] : c.stored) g.w.store().setInt(key, value);
-        reload(g);
+        g.reload();
 
         EXPECT_EQ(g.switcher->gameManager.get(), g.gm.get());
         EXPECT_EQ(shown(g.levelObjects), std::vector<bool>(4, false));
