@@ -72,7 +72,9 @@ void Scheduler::freeRoutine(std::uint32_t slot) {
 }
 
 bool Scheduler::isCurrent(std::uint32_t slot, std::uint32_t generation) const {
-    return slot < routines_.size() && routines_[slot].live && routines_[slot].generation == generation;
+    // A slot's generation moves on when it is freed and again when it is taken, so a match
+    // means the very routine the entry was made for is still there.
+    return slot < routines_.size() && routines_[slot].generation == generation;
 }
 
 RoutineId Scheduler::start(Behaviour& owner, Routine routine) {
