@@ -1,7 +1,6 @@
 #include "platform/core/routine.h"
 
 #include <exception>
-#include <stdexcept>
 
 #include "platform/core/scheduler.h"
 
@@ -54,22 +53,17 @@ Routine::promise_type::~promise_type() {
     if (scheduler && slot) scheduler->released(slot);
 }
 
+// Only the scheduler resumes a routine (the handle is private to Routine and Scheduler), so
+// every routine that reaches an awaitable has its scheduler set.
+
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-    auto& p = h.promise();
-    if (!p.scheduler) throw std::logic_error("a routine awaited a wait outside the scheduler");
-    p.scheduler->waitSeconds(p.slot, seconds, realtime);
+    h.promise().scheduler->waitSeconds(h.promise().slot, seconds, realtime);
 }
 
-void WaitPhase::await_suspend(Routine::Handle h) const {
-    auto& p = h.promise();
-    if (!p.scheduler) throw std::logic_error("a routine awaited a frame phase outside the scheduler");
-    p.scheduler->waitPhase(p.slot, kind);
-}
+void WaitPhase::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitPhase(h.promise().slot, kind); }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
-    auto& p = h.promise();
-    if (!p.scheduler) throw std::logic_error("a routine awaited a condition outside the scheduler");
-    p.scheduler->waitUntil(p.slot, std::move(predicate));
+    h.promise().scheduler->waitUntil(h.promise().slot, std::move(predicate));
 }
 
 }  // namespace engine
