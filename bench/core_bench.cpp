@@ -24,10 +24,14 @@ double nanosSince(std::chrono::steady_clock::time_point t) {
 
 // Three behaviour types that each move their own transform a little every frame.
 struct Drifter : Behaviour {
-    void update() override { transform().setLocalPosition(transform().localPosition() + glm::vec3(0.01f, 0, 0)); }
+    void update() override {
+        transform().setLocalPosition(transform().localPosition() + glm::vec3(0.01f, 0, 0));
+    }
 };
 struct Climber : Behaviour {
-    void update() override { transform().setLocalPosition(transform().localPosition() + glm::vec3(0, 0.01f, 0)); }
+    void update() override {
+        transform().setLocalPosition(transform().localPosition() + glm::vec3(0, 0.01f, 0));
+    }
 };
 struct Spinner : Behaviour {
     float angle = 0;
@@ -46,9 +50,15 @@ struct World {
             GameObject& o = engine.createObject("b");
             Behaviour* b = nullptr;
             switch (i % 3) {
-                case 0: b = &o.addComponent<Drifter>(); break;
-                case 1: b = &o.addComponent<Climber>(); break;
-                default: b = &o.addComponent<Spinner>(); break;
+                case 0:
+                    b = &o.addComponent<Drifter>();
+                    break;
+                case 1:
+                    b = &o.addComponent<Climber>();
+                    break;
+                default:
+                    b = &o.addComponent<Spinner>();
+                    break;
             }
             if (disabledEveryNth && i % disabledEveryNth == 0) b->setEnabled(false);
             behaviours.push_back(b);
@@ -110,12 +120,14 @@ struct RoutineWorld {
     explicit RoutineWorld(int routines, int owners = 1000) {
         engine.time().setFixedDeltaTime(1e9);
         std::vector<Sleeper*> sleepers;
-        for (int i = 0; i < owners; ++i) sleepers.push_back(&engine.createObject("s").addComponent<Sleeper>());
+        for (int i = 0; i < owners; ++i)
+            sleepers.push_back(&engine.createObject("s").addComponent<Sleeper>());
         const int perFrame = routines / 100;
         int started = 0;
         for (int frame = 0; frame < 100; ++frame) {
             for (int i = 0; i < perFrame; ++i, ++started)
-                sleepers[static_cast<std::size_t>(started % owners)]->startRoutine(sleepers[0]->sleep());
+                sleepers[static_cast<std::size_t>(started % owners)]->startRoutine(
+                    sleepers[0]->sleep());
             engine.runFrame(kFrame);
         }
         for (int i = 0; i < 200; ++i) engine.runFrame(kFrame);  // settle into the rhythm
@@ -154,7 +166,9 @@ BENCHMARK(BM_Frame_100kSleepingRoutines);
 // what a Sleeper does between waits (nothing).
 struct Bare {
     struct promise_type {
-        Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Bare get_return_object() {
+            return Bare{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -207,7 +221,6 @@ void BM_StartRoutine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_StartRoutine)->UseManualTime();
-
 
 // 1,000 routines all due every frame: the scheduler's own cost per resume, cache-hot.
 void BM_Frame_1kRoutinesAllDue(benchmark::State& state) {

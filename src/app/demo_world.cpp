@@ -57,7 +57,10 @@ public:
         }
     }
 
-    void Tick() { engine().log().info(fmt::format("Level: {:.0f} s played", engine().time().time() - startedAt_)); }
+    void Tick() {
+        engine().log().info(
+            fmt::format("Level: {:.0f} s played", engine().time().time() - startedAt_));
+    }
 
     void awake() override { startedAt_ = engine().time().time(); }
 
@@ -84,7 +87,8 @@ public:
         if (glm::length(to) <= step) {
             transform().setPosition(target);
             if (GameObject* level = engine().findWithTag("LevelManager"))
-                engine().sendMessage(*level, "CheckpointReached", engine::Value(static_cast<int>(next_)));
+                engine().sendMessage(*level, "CheckpointReached",
+                                     engine::Value(static_cast<int>(next_)));
             ++next_;
             return;
         }
@@ -96,7 +100,9 @@ private:
     std::size_t next_ = 0;
 };
 
-void buildMenu(Engine& e) { e.createObject("MenuDirector").addComponent<DemoMenu>(); }
+void buildMenu(Engine& e) {
+    e.createObject("MenuDirector").addComponent<DemoMenu>();
+}
 
 void buildMainScene(Engine& e) {
     GameObject& level = e.createObject("Level 1");
@@ -105,7 +111,9 @@ void buildMainScene(Engine& e) {
     GameObject& route = e.createObject("Route");
     const glm::vec3 points[] = {{20, 0, 0}, {20, 0, 20}, {0, 0, 20}, {0, 0, 0}};
     for (std::size_t i = 0; i < std::size(points); ++i)
-        e.createObject(fmt::format("Checkpoint {}", i + 1), &route.transform()).transform().setPosition(points[i]);
+        e.createObject(fmt::format("Checkpoint {}", i + 1), &route.transform())
+            .transform()
+            .setPosition(points[i]);
     GameObject& rider = e.createObject("Player");
     rider.setTag("Player");
     rider.addComponent<DemoRider>().route = route.transform();

@@ -1,7 +1,7 @@
 #include "run_command.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "demo_world.h"
 #include "platform/runtime/runtime.h"
@@ -9,11 +9,15 @@
 namespace outrider {
 
 void addRunCommand(CLI::App& cli, RunOptions& options, int& exitCode) {
-    CLI::App* run = cli.add_subcommand("run", "Run the game headless for a span of game time and print its log");
-    run->add_option("-s,--seconds", options.seconds, "Seconds of game time to run")->check(CLI::PositiveNumber);
-    run->add_option("--frame-time", options.frameTime, "Length of one frame in seconds")->check(CLI::PositiveNumber);
+    CLI::App* run = cli.add_subcommand(
+        "run", "Run the game headless for a span of game time and print its log");
+    run->add_option("-s,--seconds", options.seconds, "Seconds of game time to run")
+        ->check(CLI::PositiveNumber);
+    run->add_option("--frame-time", options.frameTime, "Length of one frame in seconds")
+        ->check(CLI::PositiveNumber);
     run->add_option("--seed", options.seed, "Seed of the random source");
-    run->add_option("--store", options.store, "Store file (default: the user's data directory; :memory: for none)");
+    run->add_option("--store", options.store,
+                    "Store file (default: the user's data directory; :memory: for none)");
     run->add_option("--log", options.logFile, "Write the log to this file instead of stderr");
     run->add_option("--scene", options.scene, "Scene to start in");
     run->callback([&] { exitCode = runHeadless(options); });
@@ -48,7 +52,8 @@ int runHeadless(const RunOptions& options) {
     engine::FixedFrameClock clock(options.frameTime);
     const auto frames = static_cast<std::uint64_t>(options.seconds / options.frameTime + 0.5);
     e.run(clock, frames);
-    e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(), e.time().time()));
+    e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(),
+                             e.time().time()));
     return 0;
 }
 

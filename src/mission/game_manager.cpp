@@ -13,7 +13,6 @@
 #include "platform/core/type_info.h"
 #include "platform/input/input.h"
 #include "platform/packages/ads/adverts.h"
-#include "platform/packages/ads/adverts.h"
 #include "platform/store/store.h"
 
 namespace outrider {
@@ -40,7 +39,9 @@ void enable(const engine::Ref<engine::Canvas>& canvas, bool enabled) {
 }
 
 // The advert network's shared instance, or null when the engine has none.
-engine::Adverts* adverts(const engine::Engine& e) { return e.findService<engine::Adverts>(); }
+engine::Adverts* adverts(const engine::Engine& e) {
+    return e.findService<engine::Adverts>();
+}
 
 }  // namespace
 

@@ -22,9 +22,10 @@ std::string readAll(const fs::path& p) {
 class RunCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("outrider-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("outrider-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -39,8 +40,8 @@ TEST_F(RunCommand, PlaysTheBuiltInWorldAndKeepsTheScoreAcrossRuns) {
     o.logFile = (dir_ / "first.log").string();
     ASSERT_EQ(outrider::runHeadless(o), 0);
     const std::string first = readAll(o.logFile);
-    for (const char* line : {"Menu: ready", "Menu: play", "Level: checkpoint 4 of 4", "Level: complete, score 500",
-                             "ran 720 frames, 12.00 s of game time"})
+    for (const char* line : {"Menu: ready", "Menu: play", "Level: checkpoint 4 of 4",
+                             "Level: complete, score 500", "ran 720 frames, 12.00 s of game time"})
         EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
 
     o.logFile = (dir_ / "second.log").string();
@@ -55,7 +56,8 @@ TEST_F(RunCommand, RefusesAnUnknownSceneAndAnUnwritableLog) {
     o.scene = "../Menu";
     o.logFile = (dir_ / "run.log").string();
     EXPECT_EQ(outrider::runHeadless(o), 2);
-    EXPECT_NE(readAll(o.logFile).find("cannot load scene '../Menu': no scene has that name"), std::string::npos);
+    EXPECT_NE(readAll(o.logFile).find("cannot load scene '../Menu': no scene has that name"),
+              std::string::npos);
 
     o.scene = "Menu";
     std::ofstream(dir_ / "blocker") << "a file where a directory would go";

@@ -15,11 +15,14 @@ using engine::Routine;
 // Wanders by random steps, spawns copies of itself now and then, and removes some later.
 struct Wanderer : Behaviour {
     int generation = 0;
-    static void describe(engine::TypeInfo<Wanderer>& t) { t.name("Wanderer").field("generation", &Wanderer::generation); }
+    static void describe(engine::TypeInfo<Wanderer>& t) {
+        t.name("Wanderer").field("generation", &Wanderer::generation);
+    }
     void start() override { startRoutine(wander()); }
     void update() override {
         engine::Random& r = engine().random();
-        const float dx = r.range(-1.f, 1.f);  // one draw per statement: argument order is unspecified
+        const float dx =
+            r.range(-1.f, 1.f);  // one draw per statement: argument order is unspecified
         const float dz = r.range(-1.f, 1.f);
         transform().translate(glm::vec3(dx, 0, dz) * engine().time().deltaTime(), true);
     }
@@ -46,7 +49,8 @@ std::vector<std::string> playThrough(std::uint64_t seed) {
         const glm::vec3 p = root->transform().position();
         std::uint32_t bits[3];
         std::memcpy(bits, &p, sizeof bits);
-        trace.push_back(root->name() + " " + std::to_string(bits[0]) + " " + std::to_string(bits[2]));
+        trace.push_back(root->name() + " " + std::to_string(bits[0]) + " " +
+                        std::to_string(bits[2]));
     }
     trace.push_back("objects " + std::to_string(w.engine().objectCount()));
     return trace;

@@ -23,10 +23,12 @@ TEST(Lifecycle, ObjectMadeActiveWakesEachBehaviourThenStartsBeforeFirstUpdate) {
     w.step();
     // The first fixed step of the frame comes before start; behaviours join the fixed pass
     // only once started.
-    EXPECT_EQ(j, (Journal{"a:start", "b:start", "a:update", "b:update", "a:lateUpdate", "b:lateUpdate"}));
+    EXPECT_EQ(
+        j, (Journal{"a:start", "b:start", "a:update", "b:update", "a:lateUpdate", "b:lateUpdate"}));
     j.clear();
     w.step();
-    EXPECT_EQ(j, (Journal{"a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate", "b:lateUpdate"}));
+    EXPECT_EQ(j, (Journal{"a:fixedUpdate", "b:fixedUpdate", "a:update", "b:update", "a:lateUpdate",
+                          "b:lateUpdate"}));
 }
 
 TEST(Lifecycle, InactiveObjectNeverWakesUntilFirstActivated) {
@@ -46,7 +48,8 @@ TEST(Lifecycle, InactiveObjectNeverWakesUntilFirstActivated) {
     parent.setActive(false);
     parent.setActive(true);
     w.step();
-    EXPECT_EQ(j, (Journal{"awake", "onEnable", "onDisable", "onEnable", "start", "update", "lateUpdate"}));
+    EXPECT_EQ(j, (Journal{"awake", "onEnable", "onDisable", "onEnable", "start", "update",
+                          "lateUpdate"}));
 }
 
 TEST(Lifecycle, DisabledBehaviourWakesButStartsOnlyWhenEnabled) {
@@ -97,8 +100,8 @@ TEST(Lifecycle, RemovalWaitsForTheEndOfTheFrameThenDisablesAndDestroysParentsFir
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
     // The removal's own frame still ran its update and late update.
-    EXPECT_EQ(j, (Journal{"crate:update", "lid:update", "crate:lateUpdate", "lid:lateUpdate", "crate:onDisable",
-                          "lid:onDisable", "crate:onDestroy", "lid:onDestroy"}));
+    EXPECT_EQ(j, (Journal{"crate:update", "lid:update", "crate:lateUpdate", "lid:lateUpdate",
+                          "crate:onDisable", "lid:onDisable", "crate:onDestroy", "lid:onDestroy"}));
 }
 
 TEST(Lifecycle, ObjectThatNeverWokeIsRemovedWithoutHooks) {
@@ -160,7 +163,8 @@ TEST(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
     w.step();
     EXPECT_EQ(j, (Journal{"new:awake", "new:onEnable"}));
     w.step();
-    EXPECT_EQ(j, (Journal{"new:awake", "new:onEnable", "new:start", "new:update", "new:lateUpdate"}));
+    EXPECT_EQ(j,
+              (Journal{"new:awake", "new:onEnable", "new:start", "new:update", "new:lateUpdate"}));
 }
 
 }  // namespace

@@ -68,10 +68,23 @@ TEST(Messages, MissingReceiversAndBadArgumentsAreLoggedAndTheCallerGoesOn) {
         const char* line;  // expected error fragment; null: silent
     };
     const Case cases[] = {
-        {"required, none", true, "Close", {}, SendOptions::RequireReceiver, false, "SendMessage Close has no receiver on 'Gate'"},
+        {"required, none",
+         true,
+         "Close",
+         {},
+         SendOptions::RequireReceiver,
+         false,
+         "SendMessage Close has no receiver on 'Gate'"},
         {"not required, none", true, "Close", {}, SendOptions::DontRequireReceiver, false, nullptr},
-        {"inactive target", false, "Open", {}, SendOptions::RequireReceiver, false, "SendMessage Open has no receiver on 'Gate'"},
-        {"wrong argument", true, "SetSpeed", Value(std::string("fast")), SendOptions::RequireReceiver, true,
+        {"inactive target",
+         false,
+         "Open",
+         {},
+         SendOptions::RequireReceiver,
+         false,
+         "SendMessage Open has no receiver on 'Gate'"},
+        {"wrong argument", true, "SetSpeed", Value(std::string("fast")),
+         SendOptions::RequireReceiver, true,
          "error in Door.SetSpeed on 'Gate': argument is text, the method takes float"},
     };
     for (const Case& c : cases) {
@@ -118,7 +131,7 @@ TEST(Contacts, EnterStayExitReachBothSidesAndExitComesWhenASideGoes) {
     GameObject& player = w.make("Player");
     auto& body = player.addComponent<engine::Collider>();
     w.engine().time().setFixedDeltaTime(1.0 / 60.0);  // one fixed step per frame
-    recordOn(zone, j, "zone").setEnabled(false);  // contact hooks reach disabled behaviours too
+    recordOn(zone, j, "zone").setEnabled(false);      // contact hooks reach disabled behaviours too
     recordOn(player, j, "player");
     w.step();
     j.clear();
@@ -135,8 +148,8 @@ TEST(Contacts, EnterStayExitReachBothSidesAndExitComesWhenASideGoes) {
                 only.push_back(line);
         return only;
     };
-    EXPECT_EQ(contacts(), (Journal{"zone:enter Player", "player:enter Zone", "zone:stay Player", "player:stay Zone",
-                                   "zone:exit Player", "player:exit Zone"}));
+    EXPECT_EQ(contacts(), (Journal{"zone:enter Player", "player:enter Zone", "zone:stay Player",
+                                   "player:stay Zone", "zone:exit Player", "player:exit Zone"}));
 
     j.clear();
     w.beginContact(trigger, body);
@@ -144,8 +157,8 @@ TEST(Contacts, EnterStayExitReachBothSidesAndExitComesWhenASideGoes) {
     w.engine().destroy(player);
     w.step();
     // The removed side hears its last stay in its last frame; the side that stays hears the exit.
-    EXPECT_EQ(contacts(), (Journal{"zone:enter Player", "player:enter Zone", "zone:stay Player", "player:stay Zone",
-                                   "zone:exit Player"}));
+    EXPECT_EQ(contacts(), (Journal{"zone:enter Player", "player:enter Zone", "zone:stay Player",
+                                   "player:stay Zone", "zone:exit Player"}));
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Transform;
 
-bool near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool near(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST(Handles, TestFalseOnceRemovedAndStayDeadWhenTheSlotIsReused) {
     TestWorld w;
@@ -193,10 +195,12 @@ TEST(Transforms, SiblingIndexEulerAnglesAndDirections) {
         first.transform().setEulerAngles(a);
         const glm::vec3 back = first.transform().eulerAngles();
         first.transform().setEulerAngles(back);
-        EXPECT_TRUE(near(first.transform().forward(), first.transform().rotation() * glm::vec3(0, 0, 1)));
+        EXPECT_TRUE(
+            near(first.transform().forward(), first.transform().rotation() * glm::vec3(0, 0, 1)));
         GameObject& probe = w.make("probe");
         probe.transform().setEulerAngles(a);
-        EXPECT_TRUE(near(probe.transform().forward(), first.transform().forward())) << a.x << " " << a.y;
+        EXPECT_TRUE(near(probe.transform().forward(), first.transform().forward()))
+            << a.x << " " << a.y;
     }
     first.transform().setEulerAngles({0, 90, 0});
     EXPECT_TRUE(near(first.transform().forward(), {1, 0, 0}));  // +90 about y turns +z to +x

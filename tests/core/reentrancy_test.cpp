@@ -43,12 +43,16 @@ TEST(Reentrancy, DisruptiveHooksNeverCrashAndTheWorldEndsTidy) {
         std::function<void(Disruptor&)> act;
     };
     const Case cases[] = {
-        {"remove itself in awake", When::Awake, [](Disruptor& d) { d.engine().destroy(d.gameObject()); }},
-        {"deactivate itself in onEnable", When::OnEnable, [](Disruptor& d) { d.gameObject().setActive(false); }},
+        {"remove itself in awake", When::Awake,
+         [](Disruptor& d) { d.engine().destroy(d.gameObject()); }},
+        {"deactivate itself in onEnable", When::OnEnable,
+         [](Disruptor& d) { d.gameObject().setActive(false); }},
         {"remove its parent in onEnable", When::OnEnable,
          [](Disruptor& d) { d.engine().destroy(d.transform().parent()->gameObject()); }},
-        {"copy itself in awake", When::Awake, [](Disruptor& d) { d.engine().instantiate(d.gameObject()); }},
-        {"reparent to the root in onDisable", When::OnDisable, [](Disruptor& d) { d.transform().setParent(nullptr); }},
+        {"copy itself in awake", When::Awake,
+         [](Disruptor& d) { d.engine().instantiate(d.gameObject()); }},
+        {"reparent to the root in onDisable", When::OnDisable,
+         [](Disruptor& d) { d.transform().setParent(nullptr); }},
         {"make a child in onDestroy", When::OnDestroy,
          [](Disruptor& d) { d.engine().createObject("late child", &d.transform()); }},
         {"remove a stranger in onDestroy", When::OnDestroy,
@@ -59,8 +63,10 @@ TEST(Reentrancy, DisruptiveHooksNeverCrashAndTheWorldEndsTidy) {
          [](Disruptor& d) {
              if (auto* s = d.gameObject().getComponent<Step>()) s->startRoutine(s->loop());
          }},
-        {"load a scene in onDisable", When::OnDisable, [](Disruptor& d) { d.engine().scenes().loadScene("Empty"); }},
-        {"remove its own component in onEnable", When::OnEnable, [](Disruptor& d) { d.engine().destroy(d); }},
+        {"load a scene in onDisable", When::OnDisable,
+         [](Disruptor& d) { d.engine().scenes().loadScene("Empty"); }},
+        {"remove its own component in onEnable", When::OnEnable,
+         [](Disruptor& d) { d.engine().destroy(d); }},
         {"disable itself in awake", When::Awake, [](Disruptor& d) { d.setEnabled(false); }},
     };
     for (const Case& c : cases) {
@@ -68,7 +74,8 @@ TEST(Reentrancy, DisruptiveHooksNeverCrashAndTheWorldEndsTidy) {
         const std::size_t liveBefore = engine::objectdb::liveCount();
         {
             TestWorld w;
-            w.engine().scenes().registerScene("Empty", [](engine::Engine& e) { e.createObject("Floor"); });
+            w.engine().scenes().registerScene("Empty",
+                                              [](engine::Engine& e) { e.createObject("Floor"); });
             w.make("Stranger");
             GameObject& parent = w.make("Parent");
             GameObject& child = w.make("Child", &parent);
@@ -84,7 +91,8 @@ TEST(Reentrancy, DisruptiveHooksNeverCrashAndTheWorldEndsTidy) {
             w.step(2);
             if (Ref<GameObject> p(w.engine().find("Parent")); p) p->setActive(false);  // onDisable
             w.step();
-            for (GameObject* root : std::vector<GameObject*>(w.engine().sceneRoots())) w.engine().destroy(*root);
+            for (GameObject* root : std::vector<GameObject*>(w.engine().sceneRoots()))
+                w.engine().destroy(*root);
             w.step(2);  // onDestroy
             // Refusals are fine (a routine asked for on an inactive object is refused with a
             // line); a handle gone bad under the engine's own feet is not.

@@ -37,7 +37,9 @@ struct Waiter : Behaviour {
 struct Ticker : Behaviour {
     int ticks = 0;
     void Tick() { ++ticks; }
-    static void describe(engine::TypeInfo<Ticker>& t) { t.name("Ticker").method("Tick", &Ticker::Tick); }
+    static void describe(engine::TypeInfo<Ticker>& t) {
+        t.name("Ticker").method("Tick", &Ticker::Tick);
+    }
 };
 
 struct TimingCase {
@@ -59,20 +61,24 @@ TEST_P(ScaledTiming, WaitsScheduledCallsAndFixedStepsStretchExactly) {
     auto& ticker = waiter.gameObject().addComponent<Ticker>();
     waiter.startRoutine(waiter.waitOnce());
     ticker.invoke("Tick", static_cast<float>(c.seconds));
-    const std::uint64_t fixedBefore = static_cast<std::uint64_t>(std::llround(w.engine().time().fixedTime() / 0.02));
+    const std::uint64_t fixedBefore =
+        static_cast<std::uint64_t>(std::llround(w.engine().time().fixedTime() / 0.02));
 
-    long n = framesUntil(w, [&] { return waiter.resumed > 0; }, c.frames + 5);
+    long n = framesUntil(
+        w, [&] { return waiter.resumed > 0; }, c.frames + 5);
     EXPECT_EQ(n, c.frames);
     EXPECT_EQ(ticker.ticks, 1);
     // Fixed steps kept pace with the same scaled clock: one per 0.02 scaled seconds.
     const double scaled = w.engine().time().time();
-    const auto fixedNow = static_cast<std::uint64_t>(std::llround(w.engine().time().fixedTime() / 0.02));
+    const auto fixedNow =
+        static_cast<std::uint64_t>(std::llround(w.engine().time().fixedTime() / 0.02));
     EXPECT_EQ(fixedNow, static_cast<std::uint64_t>(std::floor(scaled / 0.02 + 1e-9)));
     EXPECT_GT(fixedNow, fixedBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledTiming,
-                         ::testing::Values(TimingCase{1.0, 1.0 / 60, 1.0, 60}, TimingCase{1.0, 1.0 / 60, 2.5, 150},
+                         ::testing::Values(TimingCase{1.0, 1.0 / 60, 1.0, 60},
+                                           TimingCase{1.0, 1.0 / 60, 2.5, 150},
                                            TimingCase{0.001, 1.0 / 60, 1.0, 60000},
                                            TimingCase{0.001, 0.5, 2.0, 4000},
                                            TimingCase{0.00001, 1.0 / 60, 0.05, 300000},
@@ -108,11 +114,15 @@ TEST(Routines, DeactivationAndRemovalEndRoutinesButDisablingDoesNot) {
     const Case cases[] = {
         {"disabled", [](TestWorld&, Waiter& b) { b.setEnabled(false); }, true},
         {"deactivated", [](TestWorld&, Waiter& b) { b.gameObject().setActive(false); }, false},
-        {"parent deactivated", [](TestWorld&, Waiter& b) { b.transform().parent()->gameObject().setActive(false); }, false},
-        {"deactivated and back", [](TestWorld&, Waiter& b) {
+        {"parent deactivated",
+         [](TestWorld&, Waiter& b) { b.transform().parent()->gameObject().setActive(false); },
+         false},
+        {"deactivated and back",
+         [](TestWorld&, Waiter& b) {
              b.gameObject().setActive(false);
              b.gameObject().setActive(true);
-         }, false},
+         },
+         false},
         {"removed", [](TestWorld& w, Waiter& b) { w.engine().destroy(b.gameObject()); }, false},
     };
     for (const Case& c : cases) {
@@ -199,7 +209,8 @@ TEST(Routines, EveryAwaitableResumesInItsPhase) {
     p.startRoutine(p.untilFlag());
     w.engine().time().setFixedDeltaTime(1.0 / 60.0);  // one fixed step per frame from now
     w.step();
-    EXPECT_EQ(j, (Journal{"fixedUpdate", "after fixed step", "update", "lateUpdate", "end of frame"}));
+    EXPECT_EQ(j,
+              (Journal{"fixedUpdate", "after fixed step", "update", "lateUpdate", "end of frame"}));
     j.clear();
     p.flag = true;
     w.step();

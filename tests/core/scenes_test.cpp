@@ -29,7 +29,8 @@ TEST(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeptObjectsLiveOn) {
         ++menuBuilds;
         e.createObject("Title");
     });
-    w.engine().scenes().registerScene("MainScene", [](Engine& e) { e.createObject("Level").addComponent<Counter>(); });
+    w.engine().scenes().registerScene(
+        "MainScene", [](Engine& e) { e.createObject("Level").addComponent<Counter>(); });
     EXPECT_TRUE(w.engine().scenes().loadScene("Menu"));
     EXPECT_EQ(w.engine().find("Title"), nullptr);  // not before the frame ends
     w.step();
@@ -58,7 +59,8 @@ TEST(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeptObjectsLiveOn) {
     w.step();
     EXPECT_FALSE(oldLevel);
     ASSERT_NE(w.engine().find("Level"), nullptr);
-    EXPECT_EQ(w.engine().find("Level")->getComponent<Counter>()->frames, 0);  // a fresh copy, started next frame
+    EXPECT_EQ(w.engine().find("Level")->getComponent<Counter>()->frames,
+              0);  // a fresh copy, started next frame
 }
 
 TEST(Scenes, UnknownNamesAndBrokenBuildersAreLoggedAndNothingHalfChanges) {

@@ -42,7 +42,8 @@ TEST(TimerQueue, EveryEntryFiresOnceAndNeverEarly) {
             q.drain(now, [&](const TimerEntry& e) {
                 ++fired[e.slot()];
                 EXPECT_LE(e.due, now + engine::kTimeEpsilon) << "fired early";
-                EXPECT_GT(e.due, previous + engine::kTimeEpsilon) << "fired late: it was due at an earlier drain";
+                EXPECT_GT(e.due, previous + engine::kTimeEpsilon)
+                    << "fired late: it was due at an earlier drain";
             });
             previous = now;
         }

@@ -38,19 +38,31 @@ struct LevelContent {
 inline std::vector<LevelContent> standardLevels() {
     using O = outrider::ObjectiveManager::Objectives;
     return {
-        {"Level 1", "Ride to the old mill", {O{"ReachMill", "Reach the mill", 90.f}, O{"SitInCar", "Take the car", 60.f}, O{"GetOutofCar", "Park at the barn", 30.f}}, true},
-        {"Level 2", "Deliver the letter", {O{"PickLetter", "Pick up the letter", 45.f}, O{"Deliver", "Hand it over", 45.f}}, true},
-        {"Level 3", "Look around town", {O{"Wander", "Walk to the square", 20.f}, O{"Rest", "Sit on the bench", 20.f}}, false},
+        {"Level 1",
+         "Ride to the old mill",
+         {O{"ReachMill", "Reach the mill", 90.f}, O{"SitInCar", "Take the car", 60.f},
+          O{"GetOutofCar", "Park at the barn", 30.f}},
+         true},
+        {"Level 2",
+         "Deliver the letter",
+         {O{"PickLetter", "Pick up the letter", 45.f}, O{"Deliver", "Hand it over", 45.f}},
+         true},
+        {"Level 3",
+         "Look around town",
+         {O{"Wander", "Walk to the square", 20.f}, O{"Rest", "Sit on the bench", 20.f}},
+         false},
     };
 }
 
 class GameplayWorld {
 public:
-    explicit GameplayWorld(std::vector<LevelContent> levels = standardLevels(), TestWorldOptions options = {})
+    explicit GameplayWorld(std::vector<LevelContent> levels = standardLevels(),
+                           TestWorldOptions options = {})
         : w(options), levels_(std::move(levels)) {
         outrider::LevelNPC::currentNPCindex = 0;  // class-wide: a new game starts from 0
         w.engine().scenes().registerScene("MainScene", [this](engine::Engine&) { build(); });
-        w.engine().scenes().registerScene("Menu", [](engine::Engine& e) { e.createObject("MenuRoot"); });
+        w.engine().scenes().registerScene("Menu",
+                                          [](engine::Engine& e) { e.createObject("MenuRoot"); });
         w.engine().scenes().loadScene("MainScene");
         w.step(2);  // the load at the end of the first frame, the starts in the second
     }
@@ -73,9 +85,10 @@ public:
     engine::Ref<engine::Canvas> hudCanvas, playerControls, vehicleCanvas, popCanvas;
     engine::Ref<engine::Text> timeText, scoreText, specialMessage, levelDescriptionText, questText;
     engine::Ref<engine::Image> timeBar;
-    engine::Ref<engine::Button> pauseButton, startButton, acceptButton, resumeButton, nextLevelButton,
-        homeButton, reloadButton, rateButton, rateLaterButton;
-    engine::Ref<engine::GameObject> clock, pausePopup, levelUpPopup, levelFailPopup, rateUsPopup, questSelection;
+    engine::Ref<engine::Button> pauseButton, startButton, acceptButton, resumeButton,
+        nextLevelButton, homeButton, reloadButton, rateButton, rateLaterButton;
+    engine::Ref<engine::GameObject> clock, pausePopup, levelUpPopup, levelFailPopup, rateUsPopup,
+        questSelection;
     engine::Ref<engine::Dropdown> objectiveList;
 
     // The level manager of the running level (the active object tagged "LevelManager").
@@ -112,8 +125,9 @@ private:
     engine::GameObject& make(const std::string& name, engine::GameObject* parent = nullptr) {
         return w.engine().createObject(name, parent ? &parent->transform() : nullptr);
     }
-    engine::Ref<engine::Button> button(const std::string& name, engine::GameObject& parent, engine::GameObject& target,
-                                       const std::string& component, const std::string& method) {
+    engine::Ref<engine::Button> button(const std::string& name, engine::GameObject& parent,
+                                       engine::GameObject& target, const std::string& component,
+                                       const std::string& method) {
         engine::GameObject& o = make(name, &parent);
         auto& b = o.addComponent<engine::Button>();
         engine::PersistentCall call;

@@ -47,7 +47,7 @@ struct LevelWorld {
     explicit LevelWorld(std::vector<Record> objectives, double frameTime = 1.0 / 60.0,
                         bool timeTrial = true)
         : g({testworld::LevelContent{"Harbour", "Clear the harbour", std::move(objectives),
-                                  timeTrial}},
+                                     timeTrial}},
             testworld::TestWorldOptions{frameTime, 1}) {
         w.advance(1.1);  // the scene's own fade-in is over
         fader = hud->fader.get();

@@ -20,7 +20,8 @@ void ContactInjector::begin(Collider& a, Collider& b) {
 
 void ContactInjector::end(Collider& a, Collider& b) {
     for (Pair& p : pairs_)
-        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a)) p.ending = true;
+        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a))
+            p.ending = true;
 }
 
 void ContactInjector::componentRemoving(engine::Engine& engine, engine::Component& c) {
@@ -59,12 +60,14 @@ void ContactInjector::fixedStep(engine::Engine& engine) {
         Collider* other = t == a ? b : a;
         if (p.ending || gone) {
             // The side still there hears the exit; the engine skips inactive objects.
-            if (p.reported && trigger && t && other) engine.dispatchTrigger(TriggerPhase::Exit, *t, *other);
+            if (p.reported && trigger && t && other)
+                engine.dispatchTrigger(TriggerPhase::Exit, *t, *other);
             p.ending = true;
             continue;
         }
         if (trigger) {
-            engine.dispatchTrigger(p.reported ? TriggerPhase::Stay : TriggerPhase::Enter, *t, *other);
+            engine.dispatchTrigger(p.reported ? TriggerPhase::Stay : TriggerPhase::Enter, *t,
+                                   *other);
         } else if (!p.reported) {
             engine::Collision forA, forB;
             forA.collider = b;
@@ -75,7 +78,8 @@ void ContactInjector::fixedStep(engine::Engine& engine) {
     }
     // Keep what was added meanwhile; drop what ended.
     for (const Pair& p : now) {
-        auto it = std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair& q) { return q.a == p.a && q.b == p.b; });
+        auto it = std::find_if(pairs_.begin(), pairs_.end(),
+                               [&](const Pair& q) { return q.a == p.a && q.b == p.b; });
         if (it == pairs_.end()) continue;
         if (p.ending)
             pairs_.erase(it);

@@ -13,7 +13,8 @@ engine::RuntimeOptions headless(const TestWorldOptions& o) {
 }
 }  // namespace
 
-TestWorld::TestWorld(TestWorldOptions options) : rt_(engine::makeRuntime(headless(options))), frameTime_(options.frameTime) {
+TestWorld::TestWorld(TestWorldOptions options)
+    : rt_(engine::makeRuntime(headless(options))), frameTime_(options.frameTime) {
     contacts_ = &rt_.engine->addService<ContactInjector>();
 }
 
@@ -30,7 +31,8 @@ void TestWorld::step(int frames) {
 void TestWorld::stepFixed() {
     const double before = rt_.engine->time().fixedTime();
     // A bound, so that a time scale of 0 (no fixed steps at all) cannot hang a test.
-    for (int i = 0; i < 100000 && rt_.engine->time().fixedTime() == before; ++i) rt_.engine->runFrame(frameTime_);
+    for (int i = 0; i < 100000 && rt_.engine->time().fixedTime() == before; ++i)
+        rt_.engine->runFrame(frameTime_);
 }
 
 void TestWorld::advance(double seconds) {
@@ -45,9 +47,9 @@ void TestWorld::tapKey(std::string_view key) {
 
 std::size_t TestWorld::errorCount() const {
     const auto& lines = rt_.engine->log().lines();
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) {
-        return l.level == engine::LogLevel::Error;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const engine::LogLine& l) { return l.level == engine::LogLevel::Error; }));
 }
 
 }  // namespace testworld

@@ -45,7 +45,9 @@ public:
     engine::Store& store() { return *rt_.store; }  // in memory
     engine::UiEvents& ui() { return *rt_.ui; }
     const engine::Gui& gui() const { return rt_.gui->gui(); }  // last frame's draw list
-    engine::HeadlessAudioBackend& sounds() { return *rt_.audio->backendAs<engine::HeadlessAudioBackend>(); }
+    engine::HeadlessAudioBackend& sounds() {
+        return *rt_.audio->backendAs<engine::HeadlessAudioBackend>();
+    }
     ContactInjector& contacts() { return *contacts_; }
 
     // A new active object (a root, or under `parent`).
@@ -72,7 +74,9 @@ public:
     void endContact(engine::Collider& a, engine::Collider& b) { contacts_->end(a, b); }
 
     bool logged(std::string_view exactLine) const { return rt_.engine->log().contains(exactLine); }
-    bool loggedPart(std::string_view fragment) const { return rt_.engine->log().mentions(fragment); }
+    bool loggedPart(std::string_view fragment) const {
+        return rt_.engine->log().mentions(fragment);
+    }
     std::size_t errorCount() const;
 
 private:

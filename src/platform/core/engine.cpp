@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Engine::Engine(EngineConfig config) : random_(config.seed), scheduler_(*this, time_), scenes_(log_) {
+Engine::Engine(EngineConfig config)
+    : random_(config.seed), scheduler_(*this, time_), scenes_(log_) {
     log_.setMaxKeptLines(config.maxKeptLogLines);
     scheduler_.setRemovalHandler([this](std::uint32_t slot, std::uint32_t generation) {
         if (auto* o = dynamic_cast<GameObject*>(objectdb::resolve({slot, generation}))) destroy(*o);
@@ -25,11 +26,13 @@ Engine::~Engine() {
 
 void Engine::addService(std::type_index type, std::unique_ptr<Service> service) {
     for (auto& [t, s] : services_)
-        if (t == type) throw EngineError(std::string("service ") + type.name() + " was added twice");
+        if (t == type)
+            throw EngineError(std::string("service ") + type.name() + " was added twice");
     services_.emplace_back(type, std::move(service));
 }
 
-void Engine::reportError(const Component* where, std::string_view operation, std::string_view what) {
+void Engine::reportError(const Component* where, std::string_view operation,
+                         std::string_view what) {
     std::string line = "error in ";
     if (where) {
         line += where->type().name();
@@ -213,7 +216,8 @@ void Engine::endWakeBatch() {
 
 // ---- messages and contacts ----
 
-bool Engine::sendMessage(GameObject& target, std::string_view method, const Value& argument, SendOptions options) {
+bool Engine::sendMessage(GameObject& target, std::string_view method, const Value& argument,
+                         SendOptions options) {
     bool received = false;
     if (target.activeInHierarchy()) {
         for (std::size_t i = 0; i < target.components_.size(); ++i) {
@@ -230,7 +234,8 @@ bool Engine::sendMessage(GameObject& target, std::string_view method, const Valu
         }
     }
     if (!received && options == SendOptions::RequireReceiver)
-        log_.error("SendMessage " + std::string(method) + " has no receiver on '" + target.name() + "'");
+        log_.error("SendMessage " + std::string(method) + " has no receiver on '" + target.name() +
+                   "'");
     return received;
 }
 
@@ -245,9 +250,15 @@ void Engine::dispatchTrigger(TriggerPhase phase, Collider& trigger, Collider& ot
             if (!c.type().isBehaviour() || !arg || static_cast<Behaviour&>(c).destroyed_) continue;
             guarded(static_cast<Behaviour&>(c), names[static_cast<int>(phase)], [&](Behaviour& b) {
                 switch (phase) {
-                    case TriggerPhase::Enter: b.onTriggerEnter(*arg); break;
-                    case TriggerPhase::Stay: b.onTriggerStay(*arg); break;
-                    case TriggerPhase::Exit: b.onTriggerExit(*arg); break;
+                    case TriggerPhase::Enter:
+                        b.onTriggerEnter(*arg);
+                        break;
+                    case TriggerPhase::Stay:
+                        b.onTriggerStay(*arg);
+                        break;
+                    case TriggerPhase::Exit:
+                        b.onTriggerExit(*arg);
+                        break;
                 }
             });
         }
@@ -256,14 +267,16 @@ void Engine::dispatchTrigger(TriggerPhase phase, Collider& trigger, Collider& ot
     deliver(other.gameObject(), trigger);
 }
 
-void Engine::dispatchCollision(Collider& a, Collider& b, const Collision& forA, const Collision& forB) {
+void Engine::dispatchCollision(Collider& a, Collider& b, const Collision& forA,
+                               const Collision& forB) {
     auto deliver = [&](GameObject& o, const Collision& what) {
         if (!o.activeInHierarchy()) return;
         Collision copy = what;
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
             if (c.type().isBehaviour() && !static_cast<Behaviour&>(c).destroyed_)
-                guarded(static_cast<Behaviour&>(c), "onCollisionEnter", [&](Behaviour& x) { x.onCollisionEnter(copy); });
+                guarded(static_cast<Behaviour&>(c), "onCollisionEnter",
+                        [&](Behaviour& x) { x.onCollisionEnter(copy); });
         }
     };
     deliver(a.gameObject(), forA);

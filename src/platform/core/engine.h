@@ -75,7 +75,8 @@ public:
     // for `Adverts`, whichever network serves them).
     template <class Interface, class T>
     void provideAs(T& service) {
-        aliases_.emplace_back(std::type_index(typeid(Interface)), static_cast<Interface*>(&service));
+        aliases_.emplace_back(std::type_index(typeid(Interface)),
+                              static_cast<Interface*>(&service));
     }
     template <class T>
     T* findService() const {

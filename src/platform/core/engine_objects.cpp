@@ -53,8 +53,8 @@ void Engine::detachFromParent(GameObject& o) {
 void Engine::keepAcrossLoads(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
     if (&root != &object)
-        log_.warning("keepAcrossLoads works on root objects; keeping '" + root.name() + "', the root of '" +
-                     object.name() + "'");
+        log_.warning("keepAcrossLoads works on root objects; keeping '" + root.name() +
+                     "', the root of '" + object.name() + "'");
     if (root.keptAcrossLoads_) return;
     auto it = std::find(sceneRoots_.begin(), sceneRoots_.end(), &root);
     if (it != sceneRoots_.end()) sceneRoots_.erase(it);
@@ -65,10 +65,12 @@ void Engine::keepAcrossLoads(GameObject& object) {
 // ---- copies ----
 
 GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
-    return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
+    return instantiate(original, original.transform().position(), original.transform().rotation(),
+                       parent);
 }
 
-GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                                Transform* parent) {
     std::unordered_map<ObjectId, ObjectId> remap;  // original object or component -> its copy
     std::vector<std::pair<const Component*, Component*>> copied;
     beginWakeBatch();
@@ -76,7 +78,8 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
         GameObject& to = createObject(from.name(), under);
         to.tag_ = from.tag_;
         to.activeSelf_ = from.activeSelf_;
-        to.activeInHierarchy_ = to.activeSelf_ && (!under || under->gameObject().activeInHierarchy_);
+        to.activeInHierarchy_ =
+            to.activeSelf_ && (!under || under->gameObject().activeInHierarchy_);
         remap[from.id()] = to.id();
         Transform& ft = from.transform();
         to.transform_->localPosition_ = ft.localPosition_;
@@ -87,7 +90,8 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
             if (c.get() == from.transform_ || c->removalPending_) continue;
             const TypeDesc& type = c->type();
             if (!type.isComponent()) {
-                log_.error("instantiate: a " + type.name() + " on '" + from.name() + "' cannot be copied (no factory)");
+                log_.error("instantiate: a " + type.name() + " on '" + from.name() +
+                           "' cannot be copied (no factory)");
                 continue;
             }
             Component& made = type.create(to);
@@ -130,7 +134,8 @@ void Engine::destroy(GameObject& object, float delay) {
 
 void Engine::destroy(Component& component) {
     if (&component == component.owner_->transform_) {
-        reportError(&component, "destroy", "a transform cannot be removed on its own; remove its object");
+        reportError(&component, "destroy",
+                    "a transform cannot be removed on its own; remove its object");
         return;
     }
     if (component.removalPending_) return;

@@ -3,11 +3,11 @@
 // references inside it, and (for the scene loader and the checker) say what kind it is and
 // read or write it. `codecOf<X>()` gives the codec of a supported type; a field of any other
 // type does not compile, which keeps scene data to what files can express.
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,7 +36,20 @@ struct RefAccess {
     }
 };
 
-enum class FieldKind { Bool, Int, Float, Text, Vec2, Vec3, Vec4, Rotation, Enum, Reference, List, Record };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vec2,
+    Vec3,
+    Vec4,
+    Rotation,
+    Enum,
+    Reference,
+    List,
+    Record
+};
 
 // Names of an enumeration's values for scene files, in order of their numbers. Specialise
 // `EnumNames<E>` with `static constexpr std::string_view names[] = {...};`.
@@ -90,7 +103,8 @@ public:
     bool set(void* v, const Value& value) const override {
         if (auto* p = std::get_if<X>(&value)) return *static_cast<X*>(v) = *p, true;
         if constexpr (std::is_same_v<X, float>) {  // whole numbers are fine where a float goes
-            if (auto* i = std::get_if<int>(&value)) return *static_cast<X*>(v) = static_cast<float>(*i), true;
+            if (auto* i = std::get_if<int>(&value))
+                return *static_cast<X*>(v) = static_cast<float>(*i), true;
         }
         return false;
     }
@@ -103,9 +117,13 @@ template <class X>
 class VecCodec : public FieldCodec {
 public:
     static constexpr int N = X::length();
-    FieldKind kind() const override { return N == 2 ? FieldKind::Vec2 : N == 3 ? FieldKind::Vec3 : FieldKind::Vec4; }
+    FieldKind kind() const override {
+        return N == 2 ? FieldKind::Vec2 : N == 3 ? FieldKind::Vec3 : FieldKind::Vec4;
+    }
     std::string typeName() const override { return "vector" + std::to_string(N); }
-    void copy(const void* from, void* to) const override { *static_cast<X*>(to) = *static_cast<const X*>(from); }
+    void copy(const void* from, void* to) const override {
+        *static_cast<X*>(to) = *static_cast<const X*>(from);
+    }
     int floatCount() const override { return N; }
     void getFloats(const void* v, float* out) const override {
         for (int i = 0; i < N; ++i) out[i] = (*static_cast<const X*>(v))[i];
@@ -132,11 +150,16 @@ class EnumCodec : public FieldCodec {
 public:
     FieldKind kind() const override { return FieldKind::Enum; }
     std::string typeName() const override { return "enumeration"; }
-    void copy(const void* from, void* to) const override { *static_cast<E*>(to) = *static_cast<const E*>(from); }
-    Value get(const void* v) const override { return Value(static_cast<int>(*static_cast<const E*>(v))); }
+    void copy(const void* from, void* to) const override {
+        *static_cast<E*>(to) = *static_cast<const E*>(from);
+    }
+    Value get(const void* v) const override {
+        return Value(static_cast<int>(*static_cast<const E*>(v)));
+    }
     bool set(void* v, const Value& value) const override {
         auto* i = std::get_if<int>(&value);
-        if (!i || *i < 0 || static_cast<std::size_t>(*i) >= std::size(EnumNames<E>::names)) return false;
+        if (!i || *i < 0 || static_cast<std::size_t>(*i) >= std::size(EnumNames<E>::names))
+            return false;
         *static_cast<E*>(v) = static_cast<E>(*i);
         return true;
     }
@@ -153,7 +176,9 @@ public:
     void copy(const void* from, void* to) const override {
         *static_cast<Ref<T>*>(to) = *static_cast<const Ref<T>*>(from);
     }
-    void visitRefs(void* v, const RefVisitor& visit) const override { visit(RefAccess::id(*static_cast<Ref<T>*>(v))); }
+    void visitRefs(void* v, const RefVisitor& visit) const override {
+        visit(RefAccess::id(*static_cast<Ref<T>*>(v)));
+    }
     const TypeDesc* referenceTarget() const override;
     void setReference(void* v, ObjectId id) const override {
         // Only an object of the right type may be stored; anything else leaves it null.
@@ -177,9 +202,15 @@ public:
         for (auto& e : *static_cast<std::vector<X>*>(v)) codecOf<X>().visitRefs(&e, visit);
     }
     const FieldCodec* element() const override { return &codecOf<X>(); }
-    std::size_t size(const void* v) const override { return static_cast<const std::vector<X>*>(v)->size(); }
-    void resize(void* v, std::size_t n) const override { static_cast<std::vector<X>*>(v)->resize(n); }
-    void* at(void* v, std::size_t i) const override { return &(*static_cast<std::vector<X>*>(v))[i]; }
+    std::size_t size(const void* v) const override {
+        return static_cast<const std::vector<X>*>(v)->size();
+    }
+    void resize(void* v, std::size_t n) const override {
+        static_cast<std::vector<X>*>(v)->resize(n);
+    }
+    void* at(void* v, std::size_t i) const override {
+        return &(*static_cast<std::vector<X>*>(v))[i];
+    }
 };
 
 template <class R>
@@ -239,8 +270,9 @@ const FieldCodec& codecOf() {
         static const ListCodec<typename IsVector<X>::Element> c;
         return c;
     } else {
-        static_assert(requires(TypeInfo<X>& t) { X::describe(t); },
-                      "a field must be a scalar, vector, rotation, enum, Ref, list or a described record");
+        static_assert(
+            requires(TypeInfo<X> & t) { X::describe(t); },
+            "a field must be a scalar, vector, rotation, enum, Ref, list or a described record");
         static const RecordCodec<X> c;
         return c;
     }

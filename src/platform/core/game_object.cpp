@@ -5,7 +5,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -20,7 +21,8 @@ void GameObject::attach(std::unique_ptr<Component> component, const TypeDesc& ty
     component->type_ = &type;
     Component& c = *component;
     components_.push_back(std::move(component));
-    if (type.isBehaviour() && activeInHierarchy_) engine_->syncBehaviour(static_cast<Behaviour&>(c));
+    if (type.isBehaviour() && activeInHierarchy_)
+        engine_->syncBehaviour(static_cast<Behaviour&>(c));
 }
 
 Component* GameObject::getComponent(const TypeDesc& type) const {
@@ -29,9 +31,15 @@ Component* GameObject::getComponent(const TypeDesc& type) const {
     return nullptr;
 }
 
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
 
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -39,33 +47,50 @@ void Behaviour::setEnabled(bool enabled) {
     engine().syncBehaviour(*this);
 }
 
-RoutineId Behaviour::startRoutine(Routine routine) { return engine().scheduler().start(*this, std::move(routine)); }
-void Behaviour::stopRoutine(RoutineId id) { engine().scheduler().stop(*this, id); }
-void Behaviour::stopAllRoutines() { engine().scheduler().stopAll(*this); }
+RoutineId Behaviour::startRoutine(Routine routine) {
+    return engine().scheduler().start(*this, std::move(routine));
+}
+void Behaviour::stopRoutine(RoutineId id) {
+    engine().scheduler().stop(*this, id);
+}
+void Behaviour::stopAllRoutines() {
+    engine().scheduler().stopAll(*this);
+}
 
-void Behaviour::invoke(std::string_view method, float delay) { invokeRepeating(method, delay, 0); }
+void Behaviour::invoke(std::string_view method, float delay) {
+    invokeRepeating(method, delay, 0);
+}
 
 void Behaviour::invokeRepeating(std::string_view method, float delay, float repeatRate) {
     const MethodDesc* m = type().method(method);
     if (!m) {
-        engine().reportError(this, "invoke", "there is no method named '" + std::string(method) + "'");
+        engine().reportError(this, "invoke",
+                             "there is no method named '" + std::string(method) + "'");
         return;
     }
     if (m->argumentKind != 0) {
-        engine().reportError(this, "invoke", "'" + std::string(method) + "' takes an argument and cannot be scheduled");
+        engine().reportError(
+            this, "invoke",
+            "'" + std::string(method) + "' takes an argument and cannot be scheduled");
         return;
     }
     engine().scheduler().invoke(*this, *m, delay, repeatRate);
 }
 
-bool Behaviour::isInvoking(std::string_view method) const { return engine().scheduler().isInvoking(*this, method); }
+bool Behaviour::isInvoking(std::string_view method) const {
+    return engine().scheduler().isInvoking(*this, method);
+}
 void Behaviour::cancelInvoke(std::string_view method) {
     if (!method.empty()) engine().scheduler().cancelInvokes(*this, method);
 }
-void Behaviour::cancelInvoke() { engine().scheduler().cancelInvokes(*this, {}); }
+void Behaviour::cancelInvoke() {
+    engine().scheduler().cancelInvokes(*this, {});
+}
 
 void Collider::describe(TypeInfo<Collider>& t) {
-    t.name("Collider").field("isTrigger", &Collider::isTrigger).field("enabled", &Collider::enabled);
+    t.name("Collider")
+        .field("isTrigger", &Collider::isTrigger)
+        .field("enabled", &Collider::enabled);
 }
 
 GameObject* Collision::gameObject() const {

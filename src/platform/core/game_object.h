@@ -111,7 +111,9 @@ private:
     std::size_t poolIndex_ = 0;
 };
 
-inline Transform& Component::transform() const { return owner_->transform(); }
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 template <class T>
 T* Component::getComponent() const {

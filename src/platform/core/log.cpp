@@ -1,9 +1,9 @@
 #include "platform/core/log.h"
 
-#include <algorithm>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 namespace engine {
 
@@ -17,24 +17,32 @@ void Log::write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
     if (!sink_) return;
     switch (level) {
-        case LogLevel::Info: sink_->info("{}", text); break;
-        case LogLevel::Warning: sink_->warn("{}", text); break;
-        case LogLevel::Error: sink_->error("{}", text); break;
+        case LogLevel::Info:
+            sink_->info("{}", text);
+            break;
+        case LogLevel::Warning:
+            sink_->warn("{}", text);
+            break;
+        case LogLevel::Error:
+            sink_->error("{}", text);
+            break;
     }
 }
 
 bool Log::contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text == text; });
 }
 
 std::size_t Log::count(std::string_view text) const {
-    return static_cast<std::size_t>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<std::size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 bool Log::mentions(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    });
 }
 
 void Log::writeToStderr() {

@@ -51,7 +51,9 @@ Directory& directory() {
 }  // namespace
 
 Object::Object() : id_(directory().add(this)) {}
-Object::~Object() { directory().remove(id_); }
+Object::~Object() {
+    directory().remove(id_);
+}
 
 namespace objectdb {
 Object* resolve(ObjectId id) {
@@ -60,7 +62,9 @@ Object* resolve(ObjectId id) {
     const Slot& s = d.slots[id.slot];
     return s.generation == id.generation ? s.object : nullptr;
 }
-std::size_t liveCount() { return directory().live; }
+std::size_t liveCount() {
+    return directory().live;
+}
 }  // namespace objectdb
 
 void throwDeadHandle(const char* typeName) {

@@ -63,8 +63,7 @@ public:
     Ref(const T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
     Ref(const T& target) : id_(static_cast<const Object&>(target).id()) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The target, or null once it has been removed. Never throws.
     T* get() const { return static_cast<T*>(objectdb::resolve(id_)); }

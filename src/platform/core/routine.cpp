@@ -60,7 +60,9 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->waitSeconds(h.promise().slot, seconds, realtime);
 }
 
-void WaitPhase::await_suspend(Routine::Handle h) const { h.promise().scheduler->waitPhase(h.promise().slot, kind); }
+void WaitPhase::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->waitPhase(h.promise().slot, kind);
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) {
     h.promise().scheduler->waitUntil(h.promise().slot, std::move(predicate));

@@ -45,7 +45,7 @@ public:
 
     struct promise_type {
         Scheduler* scheduler = nullptr;
-        std::uint32_t slot = 0;  // 0 until the scheduler takes it on
+        std::uint32_t slot = 0;                // 0 until the scheduler takes it on
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -94,11 +94,23 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double scaledSeconds) { return {scaledSeconds, false}; }
-inline WaitSeconds waitRealtime(double seconds) { return {seconds, true}; }
-inline WaitPhase nextFrame() { return {WaitPhase::NextFrame}; }
-inline WaitPhase endOfFrame() { return {WaitPhase::EndOfFrame}; }
-inline WaitPhase nextFixedStep() { return {WaitPhase::NextFixedStep}; }
-inline WaitUntil until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitSeconds wait(double scaledSeconds) {
+    return {scaledSeconds, false};
+}
+inline WaitSeconds waitRealtime(double seconds) {
+    return {seconds, true};
+}
+inline WaitPhase nextFrame() {
+    return {WaitPhase::NextFrame};
+}
+inline WaitPhase endOfFrame() {
+    return {WaitPhase::EndOfFrame};
+}
+inline WaitPhase nextFixedStep() {
+    return {WaitPhase::NextFixedStep};
+}
+inline WaitUntil until(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 }  // namespace engine

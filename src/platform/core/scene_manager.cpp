@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void SceneManager::registerScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneManager::registerScene(std::string name, Builder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::hasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 std::vector<std::string> SceneManager::sceneNames() const {
     std::vector<std::string> names;

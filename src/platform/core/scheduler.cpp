@@ -27,7 +27,8 @@ std::uint32_t takeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& fre
 
 // Takes slot `index` of an owner's list out by moving the last one into its place.
 template <class Slot>
-void removeFromOwnerList(std::vector<std::uint32_t>& list, std::uint32_t index, std::vector<Slot>& slots) {
+void removeFromOwnerList(std::vector<std::uint32_t>& list, std::uint32_t index,
+                         std::vector<Slot>& slots) {
     const std::uint32_t moved = list.back();
     list[index] = moved;
     slots[moved].ownerIndex = index;
@@ -36,7 +37,8 @@ void removeFromOwnerList(std::vector<std::uint32_t>& list, std::uint32_t index, 
 
 }  // namespace
 
-Scheduler::Scheduler(Engine& engine, const Time& time) : engine_(engine), time_(time), routines_(1), invokes_(1) {}
+Scheduler::Scheduler(Engine& engine, const Time& time)
+    : engine_(engine), time_(time), routines_(1), invokes_(1) {}
 
 Scheduler::~Scheduler() {
     // Whatever is still suspended goes with the engine. Children go with their parents.
@@ -80,8 +82,9 @@ bool Scheduler::isCurrent(std::uint32_t slot, std::uint32_t generation) const {
 RoutineId Scheduler::start(Behaviour& owner, Routine routine) {
     if (!routine.handle_) return {};
     if (!owner.gameObject().activeInHierarchy()) {
-        engine_.reportError(&owner, "startRoutine",
-                            "a routine cannot start while the object '" + owner.name() + "' is inactive");
+        engine_.reportError(
+            &owner, "startRoutine",
+            "a routine cannot start while the object '" + owner.name() + "' is inactive");
         return {};
     }
     const std::uint32_t slot = allocateRoutine();
@@ -174,9 +177,15 @@ void Scheduler::stopAll(Behaviour& owner) {
 void Scheduler::waitPhase(std::uint32_t slot, WaitPhase::Kind kind) {
     const Waiting w{slot, routines_[slot].generation};
     switch (kind) {
-        case WaitPhase::NextFrame: nextFrame_.push_back(w); break;
-        case WaitPhase::EndOfFrame: endOfFrame_.push_back(w); break;
-        case WaitPhase::NextFixedStep: afterFixed_.push_back(w); break;
+        case WaitPhase::NextFrame:
+            nextFrame_.push_back(w);
+            break;
+        case WaitPhase::EndOfFrame:
+            endOfFrame_.push_back(w);
+            break;
+        case WaitPhase::NextFixedStep:
+            afterFixed_.push_back(w);
+            break;
     }
 }
 
@@ -192,9 +201,13 @@ void Scheduler::drainList(std::vector<Waiting>& list, std::vector<Waiting>& scra
     scratch.clear();
 }
 
-void Scheduler::afterFixedStep() { drainList(afterFixed_, fixedScratch_); }
+void Scheduler::afterFixedStep() {
+    drainList(afterFixed_, fixedScratch_);
+}
 
-void Scheduler::runEndOfFrame() { drainList(endOfFrame_, endScratch_); }
+void Scheduler::runEndOfFrame() {
+    drainList(endOfFrame_, endScratch_);
+}
 
 void Scheduler::runDue() {
     drainList(nextFrame_, scratch_);
@@ -231,8 +244,12 @@ void Scheduler::runDue() {
 
 void Scheduler::fire(const TimerEntry& e) {
     switch (e.kind()) {
-        case kRoutine: resume(e.slot(), e.generation); break;
-        case kInvoke: fireInvoke(e.slot(), e.generation, e.due); break;
+        case kRoutine:
+            resume(e.slot(), e.generation);
+            break;
+        case kInvoke:
+            fireInvoke(e.slot(), e.generation, e.due);
+            break;
         case kRemoval:
             if (onRemovalDue_) onRemovalDue_(e.slot(), e.generation);
             break;
@@ -241,7 +258,8 @@ void Scheduler::fire(const TimerEntry& e) {
 
 // Scheduled calls.
 
-void Scheduler::invoke(Behaviour& owner, const MethodDesc& method, double delay, double repeatRate) {
+void Scheduler::invoke(Behaviour& owner, const MethodDesc& method, double delay,
+                       double repeatRate) {
     const std::uint32_t slot = takeSlot(invokes_, freeInvokes_);
     InvokeSlot& s = invokes_[slot];
     s.owner = &owner;

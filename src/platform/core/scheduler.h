@@ -55,7 +55,8 @@ public:
     void waitSeconds(std::uint32_t slot, double seconds, bool realtime) {
         if (seconds <= kTimeEpsilon) return waitPhase(slot, WaitPhase::NextFrame);
         const double now = realtime ? time_.unscaledTime() : time_.frameTime();
-        (realtime ? realtime_ : scaled_).push(TimerEntry::make(now + seconds, slot, routines_[slot].generation, kRoutine));
+        (realtime ? realtime_ : scaled_)
+            .push(TimerEntry::make(now + seconds, slot, routines_[slot].generation, kRoutine));
     }
     void waitPhase(std::uint32_t slot, WaitPhase::Kind kind);
     void waitUntil(std::uint32_t slot, std::function<bool()> predicate);
@@ -112,7 +113,8 @@ private:
     std::vector<std::uint32_t> freeInvokes_;
     TimerQueue scaled_, realtime_;
     std::vector<Waiting> nextFrame_, endOfFrame_, afterFixed_;
-    std::vector<Waiting> scratch_, fixedScratch_, endScratch_;  // kept to avoid allocating per frame
+    std::vector<Waiting> scratch_, fixedScratch_,
+        endScratch_;  // kept to avoid allocating per frame
     std::vector<Condition> conditions_, conditionScratch_;
     std::function<void(std::uint32_t, std::uint32_t)> onRemovalDue_;
     std::size_t liveRoutines_ = 0;

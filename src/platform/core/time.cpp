@@ -29,7 +29,8 @@ int Time::beginFrame(double unscaledSeconds) {
     // Steps owed: how many whole fixed steps fit in the scaled time since the base, minus
     // those already taken. Counting from the total (not an accumulator) keeps it exact.
     const double since = time_.value() - fixedBaseTime_;
-    const auto total = static_cast<std::uint64_t>(std::floor((since + kTimeEpsilon) / fixedDeltaTime_));
+    const auto total =
+        static_cast<std::uint64_t>(std::floor((since + kTimeEpsilon) / fixedDeltaTime_));
     return total > fixedStepsSinceBase_ ? static_cast<int>(total - fixedStepsSinceBase_) : 0;
 }
 

@@ -23,7 +23,8 @@ struct TimerEntry {
     std::uint32_t tagged;
     std::uint32_t generation;
 
-    static TimerEntry make(double due, std::uint32_t slot, std::uint32_t generation, std::uint32_t kind) {
+    static TimerEntry make(double due, std::uint32_t slot, std::uint32_t generation,
+                           std::uint32_t kind) {
         return {due, slot | (kind << 30), generation};
     }
     std::uint32_t slot() const { return tagged & 0x3FFFFFFFu; }
@@ -73,9 +74,9 @@ private:
 
     std::vector<Bucket> ring_;
     std::vector<std::unique_ptr<Chunk>> pool_;  // every chunk ever made
-    std::vector<Chunk*> freeChunks_;           // a stack: the last one freed is the warmest
-    std::vector<TimerEntry> overflow_;         // a min-heap on `due`
-    std::vector<TimerEntry> heldBack_;         // pushed while draining, for buckets being drained
+    std::vector<Chunk*> freeChunks_;            // a stack: the last one freed is the warmest
+    std::vector<TimerEntry> overflow_;          // a min-heap on `due`
+    std::vector<TimerEntry> heldBack_;          // pushed while draining, for buckets being drained
     std::int64_t drainLimit_ = 0;
     bool draining_ = false;
     std::int64_t cursor_ = 0;  // the earliest bucket that may hold entries

@@ -7,7 +7,9 @@
 namespace engine {
 
 // Orders the overflow heap: the earliest entry on top.
-inline bool dueLater(const TimerEntry& a, const TimerEntry& b) { return a.due > b.due; }
+inline bool dueLater(const TimerEntry& a, const TimerEntry& b) {
+    return a.due > b.due;
+}
 
 inline std::int64_t TimerQueue::bucketOf(double t) const {
     // Truncation is the floor here: times are never negative.

@@ -17,7 +17,9 @@ Transform& Transform::root() {
     return *t;
 }
 
-Transform* Transform::child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+Transform* Transform::child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+}
 
 std::size_t Transform::siblingIndex() const {
     if (parent_) {
@@ -25,7 +27,8 @@ std::size_t Transform::siblingIndex() const {
         return static_cast<std::size_t>(std::find(c.begin(), c.end(), this) - c.begin());
     }
     auto& roots = engine().rootsOf(gameObject());
-    return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
+    return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), &gameObject()) -
+                                    roots.begin());
 }
 
 namespace {
@@ -55,7 +58,8 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
     if (newParent == parent_) return true;
     Engine& e = engine();
     if (newParent && newParent->isChildOf(*this)) {
-        e.reportError(this, "setParent", "'" + newParent->name() + "' is '" + name() + "' or one of its children");
+        e.reportError(this, "setParent",
+                      "'" + newParent->name() + "' is '" + name() + "' or one of its children");
         return false;
     }
     const glm::vec3 worldPosition = position();
@@ -76,7 +80,8 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
-        for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
+        for (int i = 0; i < 3; ++i)
+            localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
     }
     e.hierarchyChanged(gameObject());
     return true;
@@ -111,18 +116,23 @@ void Transform::setLocalEulerAngles(glm::vec3 degrees) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.f)) : localPosition_;
+    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.f))
+                   : localPosition_;
 }
 void Transform::setPosition(glm::vec3 world) {
-    localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f)) : world;
+    localPosition_ =
+        parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f))
+                : world;
 }
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 void Transform::setRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
@@ -135,7 +145,9 @@ void Transform::setEulerAngles(glm::vec3 degrees) {
     const float d[3] = {degrees.x, degrees.y, degrees.z};
     setRotation(rotationFromEuler(d));
 }
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.f));
@@ -143,11 +155,21 @@ glm::vec3 Transform::transformPoint(glm::vec3 local) const {
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.f));
 }
-glm::vec3 Transform::transformDirection(glm::vec3 local) const { return rotation() * local; }
-glm::vec3 Transform::inverseTransformDirection(glm::vec3 world) const { return glm::inverse(rotation()) * world; }
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::transformDirection(glm::vec3 local) const {
+    return rotation() * local;
+}
+glm::vec3 Transform::inverseTransformDirection(glm::vec3 world) const {
+    return glm::inverse(rotation()) * world;
+}
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
 
 void Transform::translate(glm::vec3 delta, bool inWorldSpace) {
     setPosition(position() + (inWorldSpace ? delta : transformDirection(delta)));

@@ -18,13 +18,13 @@ namespace detail {
 
 // True unless T (or a class between it and Behaviour) declares the hook. A hook that is
 // not publicly visible cannot be checked and counts as overridden.
-#define ENGINE_OVERRIDES_HOOK(hook, Signature)                                 \
-    template <class T>                                                         \
-    constexpr bool overrides_##hook() {                                        \
-        if constexpr (requires { &T::hook; })                                  \
-            return !std::is_same_v<decltype(&T::hook), Signature>;             \
-        else                                                                   \
-            return true;                                                       \
+#define ENGINE_OVERRIDES_HOOK(hook, Signature)                     \
+    template <class T>                                             \
+    constexpr bool overrides_##hook() {                            \
+        if constexpr (requires { &T::hook; })                      \
+            return !std::is_same_v<decltype(&T::hook), Signature>; \
+        else                                                       \
+            return true;                                           \
     }
 ENGINE_OVERRIDES_HOOK(update, void (Behaviour::*)())
 ENGINE_OVERRIDES_HOOK(fixedUpdate, void (Behaviour::*)())
@@ -37,12 +37,19 @@ using ArgOf = std::remove_cvref_t<A>;
 
 template <class A>
 constexpr std::size_t argumentIndex() {
-    if constexpr (std::is_same_v<A, bool>) return 1;
-    else if constexpr (std::is_same_v<A, int>) return 2;
-    else if constexpr (std::is_same_v<A, float>) return 3;
-    else if constexpr (std::is_same_v<A, std::string>) return 4;
-    else if constexpr (std::is_same_v<A, Ref<GameObject>>) return 5;
-    else static_assert(sizeof(A) == 0, "a method sent by name takes bool, int, float, text or Ref<GameObject>");
+    if constexpr (std::is_same_v<A, bool>)
+        return 1;
+    else if constexpr (std::is_same_v<A, int>)
+        return 2;
+    else if constexpr (std::is_same_v<A, float>)
+        return 3;
+    else if constexpr (std::is_same_v<A, std::string>)
+        return 4;
+    else if constexpr (std::is_same_v<A, Ref<GameObject>>)
+        return 5;
+    else
+        static_assert(sizeof(A) == 0,
+                      "a method sent by name takes bool, int, float, text or Ref<GameObject>");
 }
 
 // Converts a message argument to A; a whole number goes where a float is asked for.
@@ -69,8 +76,7 @@ public:
 
     // Takes over the fields and methods that a base class describes.
     template <class Base>
-        requires std::is_base_of_v<Base, T>
-    TypeInfo& base() {
+    requires std::is_base_of_v<Base, T> TypeInfo& base() {
         const TypeDesc& b = typeOf<Base>();
         for (const FieldDesc& f : b.fields()) {
             auto inner = f.address;
@@ -84,8 +90,9 @@ public:
 
     template <class X>
     TypeInfo& field(std::string name, X T::*member) {
-        d_.fields_.push_back({std::move(name), &codecOf<X>(),
-                              [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+        d_.fields_.push_back({std::move(name), &codecOf<X>(), [member](void* self) -> void* {
+                                  return &(static_cast<T*>(self)->*member);
+                              }});
         return *this;
     }
 
@@ -95,7 +102,8 @@ public:
     template <class R>
     TypeInfo& method(std::string name, R (T::*fn)()) {
         d_.methods_.push_back({std::move(name), 0, [fn](Component& c, const Value&, std::string&) {
-                                   callAndStart(static_cast<T&>(c), [&](T& t) { return (t.*fn)(); });
+                                   callAndStart(static_cast<T&>(c),
+                                                [&](T& t) { return (t.*fn)(); });
                                    return true;
                                }});
         return *this;
@@ -104,11 +112,14 @@ public:
     TypeInfo& method(std::string name, R (T::*fn)(A)) {
         using Arg = detail::ArgOf<A>;
         d_.methods_.push_back(
-            {std::move(name), detail::argumentIndex<Arg>(), [fn](Component& c, const Value& v, std::string& error) {
+            {std::move(name), detail::argumentIndex<Arg>(),
+             [fn](Component& c, const Value& v, std::string& error) {
                  Arg arg{};
                  if (!detail::convertArgument(v, arg)) {
-                     error = std::string("argument is ") + valueKindName(v) + ", the method takes " +
-                             valueKindName(Value(std::in_place_index<detail::argumentIndex<Arg>()>, Arg{}));
+                     error = std::string("argument is ") + valueKindName(v) +
+                             ", the method takes " +
+                             valueKindName(
+                                 Value(std::in_place_index<detail::argumentIndex<Arg>()>, Arg{}));
                      return false;
                  }
                  callAndStart(static_cast<T&>(c), [&](T& t) { return (t.*fn)(arg); });
@@ -158,7 +169,7 @@ const TypeDesc& typeOf() {
         auto* d = new TypeDesc();  // lives for the whole program, like the type itself
         TypeInfo<T> info(*d);
         info.name(demangledName(typeid(T)));
-        if constexpr (requires(TypeInfo<T>& t) { T::describe(t); }) T::describe(info);
+        if constexpr (requires(TypeInfo<T> & t) { T::describe(t); }) T::describe(info);
         if constexpr (std::is_base_of_v<Component, T>) info.setComponentAccess();
         // Types the engine makes itself (the transform) say so with kMadeByEngine.
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&

@@ -1,7 +1,7 @@
 #include "platform/core/type_registry.h"
 
-#include <cmath>
 #include <cxxabi.h>
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -37,7 +37,8 @@ void TypeRegistry::add(const TypeDesc& type) {
     auto [it, added] = byName_.emplace(type.name(), &type);
     // Two types under one name would make scene files mean whichever came last: refuse.
     if (!added && it->second != &type)
-        throw EngineError("two component types are both named '" + type.name() + "'; give one a name of its own");
+        throw EngineError("two component types are both named '" + type.name() +
+                          "'; give one a name of its own");
 }
 
 const TypeDesc* TypeRegistry::find(std::string_view name) const {
@@ -53,7 +54,8 @@ std::vector<const TypeDesc*> TypeRegistry::all() const {
 
 std::string demangledName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? name.get() : type.name();
     // Drop namespaces: types are known by their own names in scenes and messages.
     const auto template_start = full.find('<');
@@ -98,8 +100,12 @@ glm::quat rotationFromEuler(const float* degrees) {
 }
 
 namespace detail {
-void RotationCodec::getFloats(const void* v, float* out) const { rotationToEuler(*static_cast<const glm::quat*>(v), out); }
-void RotationCodec::setFloats(void* v, const float* in) const { *static_cast<glm::quat*>(v) = rotationFromEuler(in); }
+void RotationCodec::getFloats(const void* v, float* out) const {
+    rotationToEuler(*static_cast<const glm::quat*>(v), out);
+}
+void RotationCodec::setFloats(void* v, const float* in) const {
+    *static_cast<glm::quat*>(v) = rotationFromEuler(in);
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -1,17 +1,17 @@
 #include "platform/runtime/runtime.h"
 
 #include "platform/app/app.h"
+#include "platform/app/url_opener.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/core/contacts.h"
+#include "platform/input/input.h"
+#include "platform/packages/ads/simulated_mediation.h"
 #include "platform/packages/fader/scene_fader.h"
+#include "platform/store/store.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_types.h"
-#include "platform/app/url_opener.h"
-#include "platform/input/input.h"
-#include "platform/packages/ads/simulated_mediation.h"
-#include "platform/store/store.h"
 
 namespace engine {
 
@@ -47,9 +47,15 @@ Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&
 
     std::unique_ptr<Store> store;
     switch (options.store) {
-        case RuntimeOptions::StoreKind::UserData: store = Store::openDefault(log); break;
-        case RuntimeOptions::StoreKind::File: store = Store::openFile(options.storePath, log); break;
-        case RuntimeOptions::StoreKind::Memory: store = Store::inMemory(log); break;
+        case RuntimeOptions::StoreKind::UserData:
+            store = Store::openDefault(log);
+            break;
+        case RuntimeOptions::StoreKind::File:
+            store = Store::openFile(options.storePath, log);
+            break;
+        case RuntimeOptions::StoreKind::Memory:
+            store = Store::inMemory(log);
+            break;
     }
     r.store = &e.adoptService(std::move(store));
     return r;

@@ -54,6 +54,7 @@ void registerEngineTypes();
 
 // `prepareLog` runs first, before any service can write a line: it attaches the log's sink.
 // When it returns false the runtime comes back without an engine.
-Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&)>& prepareLog = {});
+Runtime makeRuntime(const RuntimeOptions& options,
+                    const std::function<bool(Log&)>& prepareLog = {});
 
 }  // namespace engine
