@@ -241,18 +241,29 @@ BENCHMARK(BM_Frame_1kRoutinesAllDue);
 // The same comparisons measured side by side, turn about, so that a busy machine slows both
 // sides alike: the counters are the figures to report.
 
-void BM_Ratio_FrameOverVirtualLoop(benchmark::State& state) {
-    World& w = tenThousand();
-    double frame = 0, loop = 0;
+// Runs `a` then `b` once per iteration; the total nanoseconds each took.
+template <class A, class B>
+std::pair<double, double> turnAbout(benchmark::State& state, A&& a, B&& b) {
+    double first = 0, second = 0;
     for (auto _ : state) {
         auto t = std::chrono::steady_clock::now();
-        w.engine.runFrame(kFrame);
-        frame += nanosSince(t);
+        a();
+        first += nanosSince(t);
         t = std::chrono::steady_clock::now();
-        for (Behaviour* b : w.behaviours) b->update();
+        b();
         benchmark::ClobberMemory();
-        loop += nanosSince(t);
+        second += nanosSince(t);
     }
+    return {first, second};
+}
+
+void BM_Ratio_FrameOverVirtualLoop(benchmark::State& state) {
+    World& w = tenThousand();
+    const auto [frame, loop] = turnAbout(
+        state, [&] { w.engine.runFrame(kFrame); },
+        [&] {
+            for (Behaviour* b : w.behaviours) b->update();
+        });
     state.counters["ratio"] = frame / loop;
     state.counters["ns_per_behaviour"] = frame / static_cast<double>(state.iterations()) / 10000;
 }
@@ -260,15 +271,8 @@ BENCHMARK(BM_Ratio_FrameOverVirtualLoop);
 
 void BM_Ratio_HalfDisabledOverHalfAsMany(benchmark::State& state) {
     static World half(10000, 2), fewer(5000);
-    double withDisabled = 0, without = 0;
-    for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        half.engine.runFrame(kFrame);
-        withDisabled += nanosSince(t);
-        t = std::chrono::steady_clock::now();
-        fewer.engine.runFrame(kFrame);
-        without += nanosSince(t);
-    }
+    const auto [withDisabled, without] = turnAbout(
+        state, [&] { half.engine.runFrame(kFrame); }, [&] { fewer.engine.runFrame(kFrame); });
     state.counters["ratio"] = withDisabled / without;
 }
 BENCHMARK(BM_Ratio_HalfDisabledOverHalfAsMany);
@@ -278,16 +282,11 @@ void BM_Ratio_RoutineFrameOverBareResumes(benchmark::State& state) {
     std::vector<Bare> bare;
     for (int i = 0; i < 100000; ++i) bare.push_back(bareLoop());
     std::size_t next = 0;
-    double frame = 0, resumes = 0;
-    for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        w.engine.runFrame(kFrame);
-        frame += nanosSince(t);
-        t = std::chrono::steady_clock::now();
-        for (int i = 0; i < 1000; ++i) bare[next++ % bare.size()].h.resume();
-        benchmark::ClobberMemory();
-        resumes += nanosSince(t);
-    }
+    const auto [frame, resumes] = turnAbout(
+        state, [&] { w.engine.runFrame(kFrame); },
+        [&] {
+            for (int i = 0; i < 1000; ++i) bare[next++ % bare.size()].h.resume();
+        });
     for (Bare& b : bare) b.h.destroy();
     const double n = static_cast<double>(state.iterations());
     state.counters["frame_us"] = frame / n / 1000;

@@ -41,28 +41,36 @@ TEST(StoreDurability, EndOfFrameShutdownAndCloseCommit) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// Commits `frames` frames that each rewrite a page or two (part of a 3,000-character text and
+// the frame number), leaving the checkpoint thread time every `pauseEvery` frames (0: never,
+// back to back); `largest` is the most the journal grew to.
+void rewriteFrames(Store& store, const fs::path& wal, int frames, int pauseEvery,
+                   std::uintmax_t& largest) {
+    std::string text(3000, 'x');
+    largest = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        text[static_cast<std::size_t>(frame) % text.size()] = static_cast<char>('a' + frame % 26);
+        store.setString("text", text);
+        store.setInt("frame", frame);
+        ASSERT_TRUE(store.commitFrame());
+        largest = std::max(largest, fs::file_size(wal));
+        if (pauseEvery > 0 && frame % pauseEvery == pauseEvery - 1) {
+            ASSERT_TRUE(store.waitForCheckpoints(std::chrono::seconds(10)));
+        }
+    }
+}
+
 TEST(StoreDurability, CheckpointsKeepTheJournalSmall) {
     TempDir dir;
     const fs::path path = dir / "store.db";
     const fs::path wal = path.string() + "-wal";
     Log log;
     auto store = Store::openFile(path, log, {.checkpointPages = 16});
-    std::string text(3000, 'x');
-    // Each frame rewrites a page or two; without checkpoints the journal would keep them all.
+    // Without checkpoints the journal would keep every frame's pages. A game leaves most of
+    // each frame to the checkpoint thread; this does so every eight frames.
     constexpr int frames = 1600;
     std::uintmax_t largest = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        text[static_cast<std::size_t>(frame) % text.size()] = static_cast<char>('a' + frame % 26);
-        store->setString("text", text);
-        store->setInt("frame", frame);
-        ASSERT_TRUE(store->commitFrame());
-        largest = std::max(largest, fs::file_size(wal));
-        // A game leaves most of each frame to the checkpoint thread; this loop does so every
-        // eight frames (back-to-back commits would never let a checkpoint catch up).
-        if (frame % 8 == 7) {
-            ASSERT_TRUE(store->waitForCheckpoints(std::chrono::seconds(10)));
-        }
-    }
+    rewriteFrames(*store, wal, frames, 8, largest);
     EXPECT_GT(store->stats().checkpoints, 50u);
     // The bound, and eight frames of a few pages, each page 4 KiB plus its frame header.
     EXPECT_LT(largest, (16 + 8 * 3) * 4120u) << "the journal was not started over";
@@ -76,15 +84,8 @@ TEST(StoreDurability, BackToBackCommitsStillStartTheJournalOver) {
     const fs::path wal = path.string() + "-wal";
     Log log;
     auto store = Store::openFile(path, log, {.checkpointPages = 16});
-    std::string text(3000, 'x');
-    constexpr int frames = 1500;
     std::uintmax_t largest = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        text[static_cast<std::size_t>(frame) % text.size()] = static_cast<char>('a' + frame % 26);
-        store->setString("text", text);
-        ASSERT_TRUE(store->commitFrame());
-        largest = std::max(largest, fs::file_size(wal));
-    }
+    rewriteFrames(*store, wal, 1500, 0, largest);
     EXPECT_GT(store->stats().frameCheckpoints, 0u);
     // Without the frame's own checkpoints this journal would hold every frame, 6 MB.
     EXPECT_LT(largest, 8 * 16 * 4120u);

@@ -11,7 +11,7 @@ using engine::TriggerPhase;
 
 void ContactInjector::begin(Collider& a, Collider& b) {
     for (Pair& p : pairs_)
-        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a)) {
+        if (p.is(a, b)) {
             p.ending = false;
             return;
         }
@@ -20,8 +20,22 @@ void ContactInjector::begin(Collider& a, Collider& b) {
 
 void ContactInjector::end(Collider& a, Collider& b) {
     for (Pair& p : pairs_)
-        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a))
-            p.ending = true;
+        if (p.is(a, b)) p.ending = true;
+}
+
+Collider* ContactInjector::triggerOf(Collider* a, Collider* b) {
+    if (a && a->isTrigger) return a;
+    if (b && b->isTrigger) return b;
+    return nullptr;
+}
+
+void ContactInjector::sendExit(engine::Engine& engine, const Pair& p) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    Collider* t = triggerOf(a, b);
+    if (!p.reported || !t || !a || !b) return;
+    // The side still there hears the exit; the engine skips inactive objects.
+    engine.dispatchTrigger(TriggerPhase::Exit, *t, t == a ? *b : *a);
 }
 
 void ContactInjector::componentRemoving(engine::Engine& engine, engine::Component& c) {
@@ -33,14 +47,9 @@ void ContactInjector::componentRemoving(engine::Engine& engine, engine::Componen
             ++i;
             continue;
         }
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        const bool reported = p.reported;
+        const Pair ended = p;
         pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (reported && a && b && (a->isTrigger || b->isTrigger)) {
-            Collider* t = a->isTrigger ? a : b;
-            engine.dispatchTrigger(TriggerPhase::Exit, *t, t == a ? *b : *a);
-        }
+        sendExit(engine, ended);
     }
 }
 
@@ -54,20 +63,14 @@ void ContactInjector::fixedStep(engine::Engine& engine) {
     for (Pair& p : now) {
         Collider* a = p.a.get();
         Collider* b = p.b.get();
-        const bool gone = !usable(a) || !usable(b);
-        const bool trigger = (a && a->isTrigger) || (b && b->isTrigger);
-        Collider* t = a && a->isTrigger ? a : b;
-        Collider* other = t == a ? b : a;
-        if (p.ending || gone) {
-            // The side still there hears the exit; the engine skips inactive objects.
-            if (p.reported && trigger && t && other)
-                engine.dispatchTrigger(TriggerPhase::Exit, *t, *other);
+        if (p.ending || !usable(a) || !usable(b)) {
+            sendExit(engine, p);
             p.ending = true;
             continue;
         }
-        if (trigger) {
+        if (Collider* t = triggerOf(a, b)) {
             engine.dispatchTrigger(p.reported ? TriggerPhase::Stay : TriggerPhase::Enter, *t,
-                                   *other);
+                                   t == a ? *b : *a);
         } else if (!p.reported) {
             engine::Collision forA, forB;
             forA.collider = b;

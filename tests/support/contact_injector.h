@@ -25,8 +25,14 @@ private:
         engine::Ref<engine::Collider> a, b;
         bool reported = false;  // its enter has been delivered
         bool ending = false;
+        bool is(const engine::Collider& x, const engine::Collider& y) const {
+            return (a.get() == &x && b.get() == &y) || (a.get() == &y && b.get() == &x);
+        }
     };
     static bool usable(const engine::Collider* c);
+    // The trigger side of a pair with a trigger (null without one), and the exit it ends with.
+    static engine::Collider* triggerOf(engine::Collider* a, engine::Collider* b);
+    static void sendExit(engine::Engine& engine, const Pair& p);
     std::vector<Pair> pairs_;
 };
 

@@ -159,10 +159,8 @@ void Engine::syncBehaviour(Behaviour& b) {
             else
                 pendingStart_.emplace_back(&b);
         }
-    } else if (!shouldLive && b.live_) {
-        b.live_ = false;
-        unlistBehaviour(b);
-        guarded(b, "onDisable", [](Behaviour& x) { x.onDisable(); });
+    } else if (!shouldLive) {
+        stopLiving(b);
     }
     if (!o.activeInHierarchy() && !b.routines_.empty()) scheduler_.stopAll(b);
 }
@@ -239,29 +237,36 @@ bool Engine::sendMessage(GameObject& target, std::string_view method, const Valu
     return received;
 }
 
+// Calls `hook` on every behaviour of `o` that hears contacts: the object must be active, and a
+// behaviour whose onDestroy has run hears nothing more. Disabled behaviours do hear them.
+template <class Hook>
+void Engine::deliverContact(GameObject& o, const char* hookName, Hook&& hook) {
+    if (!o.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.type().isBehaviour() && !static_cast<Behaviour&>(c).destroyed_)
+            guarded(static_cast<Behaviour&>(c), hookName, hook);
+    }
+}
+
 void Engine::dispatchTrigger(TriggerPhase phase, Collider& trigger, Collider& other) {
     static constexpr const char* names[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
     auto deliver = [&](GameObject& o, Collider& argument) {
-        if (!o.activeInHierarchy()) return;
-        Ref<Collider> arg(argument);
-        for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
-            // A behaviour whose onDestroy has run hears nothing more (its object is going).
-            if (!c.type().isBehaviour() || !arg || static_cast<Behaviour&>(c).destroyed_) continue;
-            guarded(static_cast<Behaviour&>(c), names[static_cast<int>(phase)], [&](Behaviour& b) {
-                switch (phase) {
-                    case TriggerPhase::Enter:
-                        b.onTriggerEnter(*arg);
-                        break;
-                    case TriggerPhase::Stay:
-                        b.onTriggerStay(*arg);
-                        break;
-                    case TriggerPhase::Exit:
-                        b.onTriggerExit(*arg);
-                        break;
-                }
-            });
-        }
+        const Ref<Collider> arg(argument);  // an earlier hook may have removed it
+        deliverContact(o, names[static_cast<int>(phase)], [&](Behaviour& b) {
+            if (!arg) return;
+            switch (phase) {
+                case TriggerPhase::Enter:
+                    b.onTriggerEnter(*arg);
+                    break;
+                case TriggerPhase::Stay:
+                    b.onTriggerStay(*arg);
+                    break;
+                case TriggerPhase::Exit:
+                    b.onTriggerExit(*arg);
+                    break;
+            }
+        });
     };
     deliver(trigger.gameObject(), other);
     deliver(other.gameObject(), trigger);
@@ -270,14 +275,8 @@ void Engine::dispatchTrigger(TriggerPhase phase, Collider& trigger, Collider& ot
 void Engine::dispatchCollision(Collider& a, Collider& b, const Collision& forA,
                                const Collision& forB) {
     auto deliver = [&](GameObject& o, const Collision& what) {
-        if (!o.activeInHierarchy()) return;
         Collision copy = what;
-        for (std::size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
-            if (c.type().isBehaviour() && !static_cast<Behaviour&>(c).destroyed_)
-                guarded(static_cast<Behaviour&>(c), "onCollisionEnter",
-                        [&](Behaviour& x) { x.onCollisionEnter(copy); });
-        }
+        deliverContact(o, "onCollisionEnter", [&](Behaviour& x) { x.onCollisionEnter(copy); });
     };
     deliver(a.gameObject(), forA);
     deliver(b.gameObject(), forB);

@@ -180,6 +180,12 @@ private:
     void wakeAfterBatch();
     void listBehaviour(Behaviour& b);
     void unlistBehaviour(Behaviour& b);
+    // The steps of taking a behaviour out of the world, shared by deactivation and removal:
+    // no longer live (out of the passes, onDisable), destroyed (onDestroy if it ever woke),
+    // and silenced (nothing of it left in the passes or the scheduler).
+    void stopLiving(Behaviour& b);
+    void destroyBehaviour(Behaviour& b);
+    void silence(Behaviour& b);
     void runStarts();
     template <class Hook>
     void runPass(Pass pass, const char* hookName, Hook&& hook);
@@ -197,6 +203,8 @@ private:
         return false;
     }
     void compactPass(Pass pass);
+    template <class Hook>
+    void deliverContact(GameObject& o, const char* hookName, Hook&& hook);
     void flushRemovals();
     void removeNow(GameObject& root);
     void removeComponentNow(Component& c);

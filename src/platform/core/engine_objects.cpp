@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 
@@ -172,53 +173,51 @@ void Engine::removeNow(GameObject& root) {
     // Hooks run while the tree is still whole: first every onDisable, then every onDestroy,
     // parents before children. The tree is walked again afterwards, in case a hook put
     // something new under it.
-    std::vector<ObjectId> done;
+    std::unordered_set<ObjectId> done;
     for (;;) {
         std::vector<GameObject*> tree;
         root.visitHierarchy(true, [&](GameObject& o) {
-            if (std::find(done.begin(), done.end(), o.id()) == done.end()) tree.push_back(&o);
+            if (done.insert(o.id()).second) tree.push_back(&o);
             return true;
         });
         if (tree.empty()) break;
-        for (GameObject* o : tree) {
-            o->removalPending_ = true;
-            done.push_back(o->id());
-        }
-        for (GameObject* o : tree)
-            forEachBehaviour(*o, [&](Behaviour& b) {
-                if (!b.live_) return;
-                b.live_ = false;
-                unlistBehaviour(b);
-                guarded(b, "onDisable", [](Behaviour& x) { x.onDisable(); });
-            });
-        for (GameObject* o : tree)
-            forEachBehaviour(*o, [&](Behaviour& b) {
-                scheduler_.stopAll(b);
-                scheduler_.cancelInvokes(b, {});
-                if (b.awoken_ && !b.destroyed_) {
-                    b.destroyed_ = true;
-                    guarded(b, "onDestroy", [](Behaviour& x) { x.onDestroy(); });
-                }
-            });
+        for (GameObject* o : tree) o->removalPending_ = true;
+        for (GameObject* o : tree) forEachBehaviour(*o, [&](Behaviour& b) { stopLiving(b); });
+        for (GameObject* o : tree) forEachBehaviour(*o, [&](Behaviour& b) { destroyBehaviour(b); });
     }
     std::vector<GameObject*> tree;
     root.visitHierarchy(true, [&](GameObject& o) {
         tree.push_back(&o);
         return true;
     });
-    for (GameObject* o : tree)
-        forEachBehaviour(*o, [&](Behaviour& b) {
-            // onDestroy may have started something again; nothing outlives the object.
-            if (b.live_) unlistBehaviour(b);
-            b.live_ = false;
-            scheduler_.stopAll(b);
-            scheduler_.cancelInvokes(b, {});
-        });
+    // onDestroy may have started something again; nothing outlives the object.
+    for (GameObject* o : tree) forEachBehaviour(*o, [&](Behaviour& b) { silence(b); });
     for (GameObject* o : tree)
         for (const auto& c : o->components_)
             for (auto& [t, s] : services_) s->componentRemoving(*this, *c);
     detachFromParent(root);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) freeObject(**it);
+}
+
+void Engine::stopLiving(Behaviour& b) {
+    if (!b.live_) return;
+    b.live_ = false;
+    unlistBehaviour(b);
+    guarded(b, "onDisable", [](Behaviour& x) { x.onDisable(); });
+}
+
+void Engine::destroyBehaviour(Behaviour& b) {
+    silence(b);
+    if (!b.awoken_ || b.destroyed_) return;
+    b.destroyed_ = true;
+    guarded(b, "onDestroy", [](Behaviour& x) { x.onDestroy(); });
+}
+
+void Engine::silence(Behaviour& b) {
+    if (b.live_) unlistBehaviour(b);
+    b.live_ = false;
+    scheduler_.stopAll(b);
+    scheduler_.cancelInvokes(b, {});
 }
 
 void Engine::freeObject(GameObject& o) {
@@ -236,21 +235,9 @@ void Engine::removeComponentNow(Component& c) {
     GameObject& o = *c.owner_;
     if (c.type().isBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);
-        if (b.live_) {
-            b.live_ = false;
-            unlistBehaviour(b);
-            guarded(b, "onDisable", [](Behaviour& x) { x.onDisable(); });
-        }
-        scheduler_.stopAll(b);
-        scheduler_.cancelInvokes(b, {});
-        if (b.awoken_ && !b.destroyed_) {
-            b.destroyed_ = true;
-            guarded(b, "onDestroy", [](Behaviour& x) { x.onDestroy(); });
-        }
-        if (b.live_) unlistBehaviour(b);
-        b.live_ = false;
-        scheduler_.stopAll(b);
-        scheduler_.cancelInvokes(b, {});
+        stopLiving(b);
+        destroyBehaviour(b);
+        silence(b);
     }
     for (auto& [t, s] : services_) s->componentRemoving(*this, c);
     auto& list = o.components_;
