@@ -67,6 +67,7 @@ public:
 private:
     friend class Engine;
     friend class Scheduler;
+    friend class DetachedScene;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -33,6 +33,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class DetachedScene;
     GameObject* owner_ = nullptr;
     const TypeDesc* type_ = nullptr;
     bool removalPending_ = false;

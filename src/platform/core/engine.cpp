@@ -6,7 +6,7 @@
 namespace engine {
 
 Engine::Engine(EngineConfig config)
-    : random_(config.seed), scheduler_(*this, time_), scenes_(log_) {
+    : random_(config.seed), scheduler_(*this, time_), scenes_(log_, *this) {
     log_.setMaxKeptLines(config.maxKeptLogLines);
     scheduler_.setRemovalHandler([this](std::uint32_t slot, std::uint32_t generation) {
         if (auto* o = dynamic_cast<GameObject*>(objectdb::resolve({slot, generation}))) destroy(*o);
@@ -14,10 +14,13 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    scenes_.cancelAll();
     for (auto& [type, s] : services_) s->shutdown(*this);
     // Objects go first, with their hooks, while the services they use still exist.
-    while (!sceneRoots_.empty() || !keptRoots_.empty()) {
-        auto& roots = sceneRoots_.empty() ? keptRoots_ : sceneRoots_;
+    while (!sceneRoots_.empty() || !keptRoots_.empty() || !templateRoots_.empty()) {
+        auto& roots = !sceneRoots_.empty() ? sceneRoots_
+                      : !keptRoots_.empty() ? keptRoots_
+                                            : templateRoots_;
         removeNow(*roots.back());
     }
     objects_.clear();
@@ -73,6 +76,7 @@ void Engine::compactPass(Pass pass) {
 
 void Engine::runFrame(double unscaledSeconds) {
     const int fixedSteps = time_.beginFrame(unscaledSeconds);
+    scenes_.sampleProgress();
     for (auto& [t, s] : services_) s->beginFrame(*this);
     for (auto& [t, s] : services_) s->uiEvents(*this);
     for (int i = 0; i < fixedSteps; ++i) {

@@ -42,6 +42,8 @@ struct EngineConfig {
     std::size_t maxKeptLogLines = 0;  // 0 keeps all (tests); the program bounds it
 };
 
+class DetachedScene;
+
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -148,6 +150,8 @@ public:
     }
     const std::vector<GameObject*>& sceneRoots() const { return sceneRoots_; }
     const std::vector<GameObject*>& keptRoots() const { return keptRoots_; }
+    // The active scene's templates (prefab roots): never woken, copied by `instantiate`.
+    const std::vector<GameObject*>& templateRoots() const { return templateRoots_; }
     std::size_t objectCount() const { return objects_.size(); }
 
     // Messages by name: every behaviour on `target` with a method `method` runs it. With no
@@ -210,6 +214,9 @@ private:
     void removeComponentNow(Component& c);
     void freeObject(GameObject& o);
     void switchScene();
+    void removeActiveScene();
+    void buildScene(const std::string& name, const SceneManager::Builder& build);
+    void activateScene(const std::string& name, DetachedScene&& scene);
     std::vector<GameObject*>& rootsOf(const GameObject& root);
     void detachFromParent(GameObject& o);
     template <class F>
@@ -229,6 +236,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> sceneRoots_, keptRoots_;
+    std::vector<GameObject*> templateRoots_;  // the active scene's prefab roots
     std::vector<Behaviour*> passes_[kPassCount];
     std::size_t passHoles_[kPassCount] = {};
     int passDepth_[kPassCount] = {};

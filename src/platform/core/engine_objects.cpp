@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/detached_scene.h"
 #include "platform/core/engine.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ void Engine::adopt(GameObject& o, Transform* parent) {
 }
 
 std::vector<GameObject*>& Engine::rootsOf(const GameObject& root) {
+    if (root.template_) return templateRoots_;
     return root.keptAcrossLoads_ ? keptRoots_ : sceneRoots_;
 }
 
@@ -248,21 +250,76 @@ void Engine::removeComponentNow(Component& c) {
 // ---- scene changes ----
 
 void Engine::switchScene() {
+    // Background loads that are ready and allowed take over first, in the order they began;
+    // a load asked for at once in this frame comes after them and so has the last word.
+    for (auto& load : scenes_.takeReadyLoads()) {
+        if (load->built)
+            activateScene(load->sceneName, std::move(*load->built));
+        else if (const SceneManager::Entry* e = scenes_.entry(load->sceneName); e && e->builder)
+            buildScene(load->sceneName, e->builder);
+        load->built.reset();
+        load->sampledProgress = 1.f;
+        load->done = true;
+    }
     auto name = scenes_.takePending();
     if (!name) return;
-    const SceneManager::Builder* build = scenes_.builder(*name);
-    if (!build) return;
+    const SceneManager::Entry* e = scenes_.entry(*name);
+    if (!e) return;
+    if (e->builder) return buildScene(*name, e->builder);
+    // A scene file is built whole before anything of the old scene goes, so that a fault
+    // leaves the game where it was.
+    DetachedScene scene(*this);
+    LoadProgress progress;
+    try {
+        e->source(scene, progress);
+    } catch (const std::exception& ex) {
+        log_.error("cannot load scene '" + *name + "': " + ex.what());
+        return;
+    }
+    activateScene(*name, std::move(scene));
+}
+
+void Engine::removeActiveScene() {
     // Last root first, so that each removal takes the end of the list (no shifting).
     while (!sceneRoots_.empty()) removeNow(*sceneRoots_.back());
+    while (!templateRoots_.empty()) removeNow(*templateRoots_.back());
     flushRemovals();
-    scenes_.active_ = *name;
+}
+
+void Engine::buildScene(const std::string& name, const SceneManager::Builder& build) {
+    removeActiveScene();
+    scenes_.active_ = name;
     beginWakeBatch();
     try {
-        (*build)(*this);
+        build(*this);
     } catch (const std::exception& e) {
-        log_.error("scene '" + *name + "' could not be built: " + e.what());
+        log_.error("scene '" + name + "' could not be built: " + e.what());
     }
     for (GameObject* r : sceneRoots_) batchWake_.push_back(r->id());
+    endWakeBatch();
+}
+
+void Engine::activateScene(const std::string& name, DetachedScene&& scene) {
+    removeActiveScene();
+    scenes_.active_ = name;
+    for (auto& owned : scene.objects_) {
+        owned->poolIndex_ = objects_.size();
+        objects_.push_back(std::move(owned));
+    }
+    auto setFlags = [](auto& self, GameObject& o, bool above) -> void {
+        o.activeInHierarchy_ = above && o.activeSelf_;
+        for (Transform* c : o.transform_->children_) self(self, c->gameObject(), o.activeInHierarchy_);
+    };
+    beginWakeBatch();
+    for (GameObject* r : scene.roots_) {
+        sceneRoots_.push_back(r);
+        setFlags(setFlags, *r, true);
+        batchWake_.push_back(r->id());
+    }
+    for (GameObject* t : scene.templates_) templateRoots_.push_back(t);
+    scene.objects_.clear();
+    scene.roots_.clear();
+    scene.templates_.clear();
     endWakeBatch();
 }
 

@@ -86,6 +86,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class DetachedScene;
     GameObject(Engine& engine, std::string name);
     void attach(std::unique_ptr<Component> component, const TypeDesc& type);
     // Calls `visit` on this object and its descendants in order until it returns false.
@@ -106,6 +107,7 @@ private:
     bool activeInHierarchy_ = false;
     bool removalPending_ = false;
     bool keptAcrossLoads_ = false;  // on roots: lives in the engine's persistent set
+    bool template_ = false;         // a prefab root the scene keeps for copies
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t poolIndex_ = 0;

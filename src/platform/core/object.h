@@ -7,8 +7,11 @@
 // generation moves on and every `Ref` to it tests false. That is the only way to hold on to
 // another object past the current call: no raw pointers are kept, no shared ownership.
 //
-// Main thread only. The directory never shrinks; a slot whose generation would wrap is
-// retired instead of reused, so a stale handle can never come back to life.
+// Objects are made and used on the main thread, with one exception: a background scene load
+// builds its detached objects on a worker thread (`DetachedScene`). So adding and removing
+// slots take a lock, and resolving a handle is lock-free and safe while that happens. The
+// directory never shrinks; a slot whose generation would wrap is retired instead of reused,
+// so a stale handle can never come back to life.
 #include <cstdint>
 #include <functional>
 #include <stdexcept>

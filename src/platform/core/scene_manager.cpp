@@ -1,20 +1,35 @@
 #include "platform/core/scene_manager.h"
 
+#include <exception>
+
 #include "platform/core/log.h"
 
 namespace engine {
 
+const std::string& AsyncOperation::sceneName() const {
+    static const std::string none;
+    return state_ ? state_->sceneName : none;
+}
+
+SceneManager::~SceneManager() {
+    cancelAll();
+}
+
 void SceneManager::registerScene(std::string name, Builder builder) {
-    builders_[std::move(name)] = std::move(builder);
+    entries_[std::move(name)] = Entry{std::move(builder), {}};
+}
+
+void SceneManager::registerSource(std::string name, Source source) {
+    entries_[std::move(name)] = Entry{{}, std::move(source)};
 }
 
 bool SceneManager::hasScene(std::string_view name) const {
-    return builders_.find(name) != builders_.end();
+    return entries_.find(name) != entries_.end();
 }
 
 std::vector<std::string> SceneManager::sceneNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, b] : builders_) names.push_back(name);
+    for (const auto& [name, e] : entries_) names.push_back(name);
     return names;
 }
 
@@ -27,6 +42,37 @@ bool SceneManager::loadScene(std::string_view name) {
     return true;
 }
 
+AsyncOperation SceneManager::loadSceneAsync(std::string_view name) {
+    const Entry* e = entry(name);
+    if (!e) {
+        log_.error("cannot load scene '" + std::string(name) + "': no scene has that name");
+        return {};
+    }
+    auto load = std::make_shared<detail::AsyncLoad>();
+    load->sceneName = std::string(name);
+    if (!e->source) {
+        // Made in code: built on the main thread when it takes over.
+        load->finished.store(true, std::memory_order_release);
+    } else {
+        // The worker keeps its own copy of the source: a scene registered again meanwhile
+        // does not pull it away.
+        load->worker = std::thread([load = load.get(), source = e->source, &engine = engine_] {
+            try {
+                DetachedScene scene(engine);
+                source(scene, load->progress);
+                if (!load->progress.cancelled()) load->built.emplace(std::move(scene));
+            } catch (const std::exception& ex) {
+                load->error = ex.what();
+            } catch (...) {
+                load->error = "unknown error";
+            }
+            load->finished.store(true, std::memory_order_release);
+        });
+    }
+    loads_.push_back(load);
+    return AsyncOperation(std::move(load));
+}
+
 bool SceneManager::reloadScene() {
     if (active_.empty()) {
         log_.error("cannot reload: no scene is active");
@@ -35,9 +81,43 @@ bool SceneManager::reloadScene() {
     return loadScene(active_);
 }
 
-const SceneManager::Builder* SceneManager::builder(std::string_view name) const {
-    auto it = builders_.find(name);
-    return it == builders_.end() ? nullptr : &it->second;
+const SceneManager::Entry* SceneManager::entry(std::string_view name) const {
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+void SceneManager::sampleProgress() {
+    for (auto& load : loads_) {
+        const bool ready = load->finished.load(std::memory_order_acquire);
+        // Building counts up to 0.9; a ready scene waiting to take over stays there.
+        load->sampledProgress = ready ? 0.9f : 0.9f * load->progress.value();
+    }
+}
+
+std::vector<std::shared_ptr<detail::AsyncLoad>> SceneManager::takeReadyLoads() {
+    std::vector<std::shared_ptr<detail::AsyncLoad>> ready;
+    std::erase_if(loads_, [&](std::shared_ptr<detail::AsyncLoad>& load) {
+        if (!load->finished.load(std::memory_order_acquire)) return false;
+        if (load->worker.joinable()) load->worker.join();
+        if (!load->error.empty()) {
+            log_.error("cannot load scene '" + load->sceneName + "': " + load->error);
+            load->failed = true;
+            load->done = true;
+            return true;
+        }
+        if (!load->allowActivation) return false;
+        ready.push_back(std::move(load));
+        return true;
+    });
+    return ready;
+}
+
+void SceneManager::cancelAll() {
+    for (auto& load : loads_) {
+        load->progress.cancel();
+        if (load->worker.joinable()) load->worker.join();
+    }
+    loads_.clear();
 }
 
 }  // namespace engine

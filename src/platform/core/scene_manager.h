@@ -1,15 +1,23 @@
 #pragma once
-// Scenes by name. A scene is registered with a builder that makes its objects; loading one
-// replaces the active scene at the end of the frame: every object of the old scene is removed
-// (objects kept across loads stay), the builder runs, and the new objects wake together.
-// Scene content files plug in here as builders too.
+// Scenes by name. A scene is registered either with a builder that makes its objects in the
+// world (scenes made in code: tests, tools) or with a source that builds a detached tree
+// (scene files: safe on a worker thread, which is what background loading uses).
+//
+// Loading replaces the active scene at the end of the frame: the new scene is built first
+// (a source that fails leaves the active scene as it was, with one error line), then every
+// object of the old scene is removed (objects kept across loads stay), and the new objects
+// wake together. `loadSceneAsync` builds a source's scene on a worker thread while frames go
+// on, and switches when it is ready and allowed (scene_load.h).
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/core/scene_load.h"
 
 namespace engine {
 
@@ -19,10 +27,15 @@ class Log;
 class SceneManager {
 public:
     using Builder = std::function<void(Engine&)>;
+    // Builds the scene into the detached tree; throws (std::exception) on a fault, with a
+    // message that says where. May run on a worker thread: see detached_scene.h.
+    using Source = std::function<void(DetachedScene&, LoadProgress&)>;
 
-    explicit SceneManager(Log& log) : log_(log) {}
+    SceneManager(Log& log, Engine& engine) : log_(log), engine_(engine) {}
+    ~SceneManager();
 
     void registerScene(std::string name, Builder builder);
+    void registerSource(std::string name, Source source);
     bool hasScene(std::string_view name) const;
     std::vector<std::string> sceneNames() const;
 
@@ -30,21 +43,38 @@ public:
     // registered is refused with an error line and nothing changes. The last request of a
     // frame wins.
     bool loadScene(std::string_view name);
+    // Starts building `name` in the background. An unknown name is refused with an error
+    // line and an invalid handle. A scene made in code is built when it takes over.
+    AsyncOperation loadSceneAsync(std::string_view name);
     // Loads the active scene again by its own name.
     bool reloadScene();
     const std::string& activeSceneName() const { return active_; }
     bool loadPending() const { return pending_.has_value(); }
+    // Background loads not yet done.
+    std::size_t backgroundLoads() const { return loads_.size(); }
 
 private:
     friend class Engine;
+    struct Entry {
+        Builder builder;
+        Source source;
+    };
     // Takes the pending request; the engine carries it out.
     std::optional<std::string> takePending() { return std::exchange(pending_, std::nullopt); }
-    const Builder* builder(std::string_view name) const;
+    const Entry* entry(std::string_view name) const;
+    // Start of a frame: every load's progress for this frame.
+    void sampleProgress();
+    // End of a frame: the loads that are ready and allowed, in the order they began; failed
+    // loads are reported and dropped.
+    std::vector<std::shared_ptr<detail::AsyncLoad>> takeReadyLoads();
+    void cancelAll();
 
     Log& log_;
-    std::map<std::string, Builder, std::less<>> builders_;
+    Engine& engine_;
+    std::map<std::string, Entry, std::less<>> entries_;
     std::string active_;
     std::optional<std::string> pending_;
+    std::vector<std::shared_ptr<detail::AsyncLoad>> loads_;
 };
 
 }  // namespace engine

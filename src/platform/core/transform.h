@@ -70,6 +70,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class DetachedScene;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.f};

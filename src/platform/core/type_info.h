@@ -85,6 +85,20 @@ public:
                                   }});
         }
         for (const MethodDesc& m : b.methods_) d_.methods_.push_back(m);
+        for (const RuleDesc& r : b.rules_) {
+            auto inner = r.check;
+            d_.rules_.push_back({[inner](const void* self, RuleReport& report) {
+                inner(static_cast<const Base*>(static_cast<const T*>(self)), report);
+            }});
+        }
+        return *this;
+    }
+
+    // A content rule for the checker (see RuleDesc).
+    TypeInfo& rule(std::function<void(const T& self, RuleReport& report)> check) {
+        d_.rules_.push_back({[check = std::move(check)](const void* self, RuleReport& report) {
+            check(*static_cast<const T*>(self), report);
+        }});
         return *this;
     }
 

@@ -56,12 +56,32 @@ struct MethodDesc {
     std::function<bool(Component&, const Value&, std::string& error)> call;
 };
 
+// Where a content rule reports what is wrong with a component or record it checks. `where`
+// is a path below the checked value, field names and list indices joined by "/" ("lvls/2"),
+// empty for the value as a whole; the checker turns it into the file and JSON pointer.
+class RuleReport {
+public:
+    virtual void problem(std::string_view where, std::string message) = 0;
+
+protected:
+    ~RuleReport() = default;
+};
+
+// A rule of the game about content ("level objects have distinct names"), registered beside
+// the type's fields and run by the content checker on every loaded component or record of
+// the type. It reads the value (and, for a component, its object and what it refers to) and
+// reports; it must not change anything.
+struct RuleDesc {
+    std::function<void(const void* self, RuleReport& report)> check;
+};
+
 class TypeDesc {
 public:
     const std::string& name() const { return name_; }
     const std::vector<FieldDesc>& fields() const { return fields_; }
     const FieldDesc* field(std::string_view name) const;
     const MethodDesc* method(std::string_view name) const;
+    const std::vector<RuleDesc>& rules() const { return rules_; }
     std::uint32_t hooks() const { return hooks_; }
     bool isBehaviour() const { return isBehaviour_; }
     bool isComponent() const { return static_cast<bool>(create_); }
@@ -80,6 +100,7 @@ private:
     std::string name_;
     std::vector<FieldDesc> fields_;
     std::vector<MethodDesc> methods_;
+    std::vector<RuleDesc> rules_;
     std::uint32_t hooks_ = 0;
     bool isBehaviour_ = false;
     std::function<Component&(GameObject&)> create_;

@@ -1,0 +1,65 @@
+#pragma once
+// What the content folder holds, by name: scenes ("MainScene" is scenes/MainScene.scene.json),
+// prefabs by path ("effects/spark" is prefabs/effects/spark.prefab.json), assets by path
+// without extension ("audio/win" is assets/audio/win.wav) and settings.json.
+//
+// A name never becomes a path: every lookup is in the index made by `scan`, and a name that
+// is not a plain name is refused before any lookup. A scene name is one part; prefab and asset
+// names are parts joined by "/". A part is not empty, not "." or "..", and holds no "\" or NUL;
+// a name never starts with "/". Immutable once made, so it may be shared between threads.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::content {
+
+class ContentIndex {
+public:
+    enum class Kind { Scene, Prefab, Asset };
+    struct Entry {
+        std::string name;            // "effects/spark"
+        std::string file;            // relative to the root, for messages: "prefabs/effects/spark.prefab.json"
+        std::filesystem::path path;  // the file on disk
+    };
+
+    // Scans `root`. Throws ContentError (file = the root as given) when it is not a readable
+    // folder. Files that fit no pattern are ignored; two assets with one name (a.wav, a.ogg)
+    // keep the first in name order.
+    static ContentIndex scan(const std::filesystem::path& root);
+    // An index of nothing, for tests that add entries themselves.
+    ContentIndex() = default;
+
+    const std::filesystem::path& root() const { return root_; }
+    // The entry, or null. `whyNot` (when given) gets the reason for a null:
+    // "'../x' is not a scene name" or "there is no scene 'Menu2'".
+    const Entry* find(Kind kind, std::string_view name, std::string* whyNot = nullptr) const;
+    const Entry* scene(std::string_view name, std::string* whyNot = nullptr) const {
+        return find(Kind::Scene, name, whyNot);
+    }
+    const Entry* prefab(std::string_view name, std::string* whyNot = nullptr) const {
+        return find(Kind::Prefab, name, whyNot);
+    }
+    const Entry* asset(std::string_view name, std::string* whyNot = nullptr) const {
+        return find(Kind::Asset, name, whyNot);
+    }
+    // Every entry of a kind, in name order.
+    std::vector<const Entry*> all(Kind kind) const;
+    const Entry* settings() const { return settings_ ? &*settings_ : nullptr; }
+
+    // Whether `name` is a plain name of that kind (see the top of this file).
+    static bool isPlainName(Kind kind, std::string_view name);
+    // For tests: adds an entry as if it had been scanned.
+    void add(Kind kind, Entry entry);
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, Entry, std::less<>> entries_[3];
+    std::optional<Entry> settings_;
+};
+
+const char* kindName(ContentIndex::Kind kind);  // "scene", "prefab", "asset"
+
+}  // namespace engine::content

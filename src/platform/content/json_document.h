@@ -1,0 +1,58 @@
+#pragma once
+// One content file read and parsed with simdjson (DOM). The parser refuses nesting deeper
+// than `kMaxDepth` while it parses, so no code ever recurses over deeper data, and it checks
+// UTF-8. Any fault throws ContentError naming the file; faults of the JSON text itself carry
+// the line and column where they are ("bad JSON at line 3, column 14: ...").
+//
+// A document owns its parser and buffer; elements from `root()` live as long as it does.
+// Safe to use on any thread (one document per thread at a time).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <simdjson.h>
+
+#include "platform/content/problem.h"
+
+namespace engine::content {
+
+class JsonDocument {
+public:
+    // Deep enough for any scene a designer writes (an object in a hierarchy costs two levels),
+    // shallow enough that a recursive walk over a document can never exhaust the stack.
+    static constexpr std::size_t kMaxDepth = 128;
+
+    // Reads and parses `path`; `file` is the name used in messages. Throws ContentError.
+    static JsonDocument read(const std::filesystem::path& path, std::string file);
+    // Parses text already in memory (tests, the fuzzer). Throws ContentError.
+    static JsonDocument parse(std::string_view text, std::string file);
+
+    JsonDocument(JsonDocument&&) noexcept;
+    JsonDocument& operator=(JsonDocument&&) noexcept;
+    ~JsonDocument();
+
+    simdjson::dom::element root() const { return root_; }
+    const std::string& file() const { return file_; }
+    std::size_t sizeInBytes() const { return size_; }
+
+    // A problem at `pointer` in this file.
+    Problem problem(std::string pointer, std::string message) const {
+        return {file_, std::move(pointer), std::move(message)};
+    }
+    [[noreturn]] void fail(std::string pointer, std::string message) const {
+        throw ContentError(problem(std::move(pointer), std::move(message)));
+    }
+
+private:
+    JsonDocument() = default;
+    std::unique_ptr<simdjson::dom::parser> parser_;
+    simdjson::dom::element root_;
+    std::string file_;
+    std::size_t size_ = 0;
+};
+
+// "text", "number", "object", ... for messages ("expected a float, found text").
+const char* jsonTypeName(simdjson::dom::element_type type);
+
+}  // namespace engine::content

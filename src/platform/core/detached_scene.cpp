@@ -1,0 +1,52 @@
+#include "platform/core/detached_scene.h"
+
+#include "platform/core/behaviour.h"
+
+namespace engine {
+
+DetachedScene::~DetachedScene() {
+    // Children go before their parents, as the engine frees a removed tree.
+    while (!objects_.empty()) objects_.pop_back();
+}
+
+DetachedScene::DetachedScene(DetachedScene&&) noexcept = default;
+DetachedScene& DetachedScene::operator=(DetachedScene&&) noexcept = default;
+
+GameObject& DetachedScene::make(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*engine_, std::move(name)));
+    GameObject& o = *owned;
+    objects_.push_back(std::move(owned));
+    auto transform = std::make_unique<Transform>();
+    o.transform_ = transform.get();
+    transform->owner_ = &o;
+    transform->type_ = &typeOf<Transform>();
+    o.components_.push_back(std::move(transform));
+    if (parent) {
+        o.transform_->parent_ = parent;
+        parent->children_.push_back(o.transform_);
+    }
+    return o;
+}
+
+GameObject& DetachedScene::createObject(std::string name, Transform* parent) {
+    GameObject& o = make(std::move(name), parent);
+    if (!parent) roots_.push_back(&o);
+    return o;
+}
+
+GameObject& DetachedScene::createTemplate(std::string name) {
+    GameObject& o = make(std::move(name), nullptr);
+    o.template_ = true;
+    templates_.push_back(&o);
+    return o;
+}
+
+void DetachedScene::setActiveSelf(GameObject& object, bool active) {
+    object.activeSelf_ = active;
+}
+
+void DetachedScene::setEnabled(Behaviour& behaviour, bool enabled) {
+    behaviour.enabled_ = enabled;
+}
+
+}  // namespace engine
