@@ -18,7 +18,7 @@ Engine::~Engine() {
     for (auto& [type, s] : services_) s->shutdown(*this);
     // Objects go first, with their hooks, while the services they use still exist.
     while (!sceneRoots_.empty() || !keptRoots_.empty() || !templateRoots_.empty()) {
-        auto& roots = !sceneRoots_.empty() ? sceneRoots_
+        auto& roots = !sceneRoots_.empty()  ? sceneRoots_
                       : !keptRoots_.empty() ? keptRoots_
                                             : templateRoots_;
         removeNow(*roots.back());

@@ -308,7 +308,8 @@ void Engine::activateScene(const std::string& name, DetachedScene&& scene) {
     }
     auto setFlags = [](auto& self, GameObject& o, bool above) -> void {
         o.activeInHierarchy_ = above && o.activeSelf_;
-        for (Transform* c : o.transform_->children_) self(self, c->gameObject(), o.activeInHierarchy_);
+        for (Transform* c : o.transform_->children_)
+            self(self, c->gameObject(), o.activeInHierarchy_);
     };
     beginWakeBatch();
     for (GameObject* r : scene.roots_) {

@@ -41,7 +41,8 @@ struct Directory {
     }
 
     Slot& slot(std::uint32_t index) const {
-        return chunks[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
+        return chunks[index >> kChunkBits].load(
+            std::memory_order_acquire)[index & (kChunkSize - 1)];
     }
 
     ObjectId add(Object* o) {
@@ -74,7 +75,8 @@ struct Directory {
         s.object.store(nullptr, std::memory_order_release);
         live.fetch_sub(1, std::memory_order_relaxed);
         // Retire a slot rather than let its generation wrap round to one an old handle holds.
-        if (s.generation.load(std::memory_order_relaxed) != std::numeric_limits<std::uint32_t>::max())
+        if (s.generation.load(std::memory_order_relaxed) !=
+            std::numeric_limits<std::uint32_t>::max())
             free.push_back(id.slot);
     }
 

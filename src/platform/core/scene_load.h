@@ -35,7 +35,7 @@ struct AsyncLoad {
     std::string sceneName;
     LoadProgress progress;
     std::thread worker;
-    std::atomic<bool> finished{false};  // the worker is done (built or failed)
+    std::atomic<bool> finished{false};   // the worker is done (built or failed)
     std::optional<DetachedScene> built;  // set by the worker before `finished`
     std::string error;                   // set by the worker before `finished` on a fault
     // Main thread only.
