@@ -3,57 +3,212 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
-#include "demo_world.h"
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include "content_location.h"
+#include "log_echo.h"
+#include "mission/mission_types.h"
+#include "platform/content/asset_kinds.h"
+#include "platform/content/content_index.h"
+#include "platform/content/record_file.h"
+#include "platform/content/scene_loader.h"
 #include "platform/runtime/runtime.h"
+#include "program_settings.h"
+#include "script_runner.h"
 
 namespace outrider {
+namespace {
 
-void addRunCommand(CLI::App& cli, RunOptions& options, int& exitCode) {
-    CLI::App* run = cli.add_subcommand(
-        "run", "Run the game headless for a span of game time and print its log");
-    run->add_option("-s,--seconds", options.seconds, "Seconds of game time to run")
-        ->check(CLI::PositiveNumber);
-    run->add_option("--frame-time", options.frameTime, "Length of one frame in seconds")
-        ->check(CLI::PositiveNumber);
-    run->add_option("--seed", options.seed, "Seed of the random source");
-    run->add_option("--store", options.store,
-                    "Store file (default: the user's data directory; :memory: for none)");
-    run->add_option("--log", options.logFile, "Write the log to this file instead of stderr");
-    run->add_option("--scene", options.scene, "Scene to start in");
-    run->callback([&] { exitCode = runHeadless(options); });
+namespace content = engine::content;
+
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        double v = 0;
+        try {
+            v = std::stod(text);
+        } catch (const std::exception&) {
+            return "not a number: " + text;
+        }
+        return std::isfinite(v) ? "" : "not a finite number: " + text;
+    },
+    "FINITE");
+
+const CLI::Validator kCount(
+    [](std::string& text) -> std::string {
+        const bool digits =
+            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? "" : "not a whole number, 0 or more: " + text;
+    },
+    "COUNT");
+
+// The problem that stopped the first scene's build, caught on its way to the scene manager
+// (which only writes it to the log) so that the program can report it as a content error.
+// Locked: a later background load of the same scene runs the source on a worker thread.
+class FirstSceneWatch {
+public:
+    void note(const content::Problem& problem) {
+        std::lock_guard lock(mutex_);
+        if (!problem_) problem_ = problem;
+    }
+    std::optional<content::Problem> problem() const {
+        std::lock_guard lock(mutex_);
+        return problem_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<content::Problem> problem_;
+};
+
+// Every scene a script loads must be in the content folder, checked before the run starts.
+void checkScriptScenes(const Script& script, const content::ContentIndex& index) {
+    for (const ScriptCommand& c : script.commands) {
+        if (c.kind != ScriptCommand::Kind::Load) continue;
+        std::string why;
+        if (!index.scene(c.text, &why))
+            throw ScriptError(script.where(c.line) + ": 'load': " + why);
+    }
 }
 
-int runHeadless(const RunOptions& options) {
+std::string sceneList(const content::ContentIndex& index) {
+    std::string names;
+    for (const auto* entry : index.all(content::ContentIndex::Kind::Scene))
+        names += (names.empty() ? "" : ", ") + entry->name;
+    return names.empty() ? "none" : names;
+}
+
+}  // namespace
+
+CLI::App* addRunCommand(CLI::App& cli, RunOptions& o) {
+    CLI::App* run =
+        cli.add_subcommand("run", "Run the game headless on a fixed frame time, printing its log");
+    run->add_option("--content", o.content,
+                    "Content folder (default: $OUTRIDER_CONTENT, else this build's content/)");
+    run->add_option("--scene", o.scene, "Scene to start in (default: the settings' firstScene)");
+    run->add_option("--script", o.script,
+                    "Script of player actions to play (see src/app/README.md)");
+    CLI::Option* seconds =
+        run->add_option("-s,--seconds", o.seconds,
+                        "Seconds to run on after the script (without one: the run's length, "
+                        "default 30)")
+            ->check(CLI::NonNegativeNumber & kFinite);
+    CLI::Option* frames = run->add_option(
+        "--frames", o.frames, "Frames to run on after the script, instead of --seconds");
+    // Without this CLI11 would read "-1" as the largest count, a run without end.
+    frames->check(kCount);
+    seconds->excludes(frames);
+    run->add_option("--dt", o.frameTime, "Frame time in seconds (default 1/60)")
+        ->check(CLI::PositiveNumber & kFinite);
+    run->add_option("--seed", o.seed, "Seed of the random source");
+    run->add_option("--store", o.store,
+                    "Store file (default: the user's data directory; :memory: for none)");
+    run->add_option("--log", o.logFile, "Write the log to this file instead of standard output");
+    return run;
+}
+
+int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    // Everything that can be wrong with the content or the script is found before a frame runs.
+    Script script;
+    std::shared_ptr<const content::ContentIndex> index;
+    ProgramSettings settings;
+    const std::filesystem::path contentDir =
+        options.content.empty() ? defaultContentDir() : std::filesystem::path(options.content);
+    try {
+        if (!options.script.empty()) script = readScript(options.script);
+        index = std::make_shared<content::ContentIndex>(content::ContentIndex::scan(contentDir));
+        if (const auto* entry = index->settings())
+            content::readRecordFile(entry->path, entry->file, settings);
+        checkScriptScenes(script, *index);
+    } catch (const ScriptError& e) {
+        err << e.what() << '\n';
+        return 2;
+    } catch (const content::ContentError& e) {
+        err << e.problem().text() << '\n';
+        return 2;
+    }
+    const std::string first = options.scene.empty() ? settings.firstScene : options.scene;
+    if (std::string why; !index->scene(first, &why)) {
+        err << "outrider run: cannot start in scene '" << first << "': " << why << " in "
+            << contentDir.string() << " (scenes: " << sceneList(*index) << ")\n";
+        return 2;
+    }
+
     engine::RuntimeOptions ro;
     ro.seed = options.seed;
-    ro.maxKeptLogLines = 10000;  // a long run must not grow without end; the sink has them all
+    ro.advertFill = settings.adverts.fill;
     if (options.store == ":memory:") {
         ro.store = engine::RuntimeOptions::StoreKind::Memory;
     } else if (!options.store.empty()) {
         ro.store = engine::RuntimeOptions::StoreKind::File;
         ro.storePath = options.store;
     }
-    // The sink must be there before the store opens, so its messages reach the user too.
-    engine::Runtime rt = engine::makeRuntime(ro, [&](engine::Log& log) {
-        if (options.logFile.empty()) {
-            log.writeToStderr();
-            return true;
+    // The log's destination must be open before any service can write a line.
+    std::ofstream logFile;
+    if (!options.logFile.empty()) {
+        logFile.open(options.logFile, std::ios::out | std::ios::trunc);
+        if (!logFile) {
+            err << "outrider run: cannot write the log to '" << options.logFile << "'\n";
+            return 1;
         }
-        return log.writeToFile(options.logFile);
-    });
-    if (!rt.engine) {
-        fmt::print(stderr, "outrider: cannot write the log to '{}'\n", options.logFile);
-        return 1;
     }
-    engine::Engine& e = *rt.engine;
-    registerDemoScenes(e);
-    if (!e.scenes().loadScene(options.scene)) return 2;
+    std::ostream& logOut = options.logFile.empty() ? out : logFile;
 
-    engine::FixedFrameClock clock(options.frameTime);
-    const auto frames = static_cast<std::uint64_t>(options.seconds / options.frameTime + 0.5);
-    e.run(clock, frames);
+    registerMissionTypes();
+    content::registerEngineAssetKinds();
+    engine::Runtime rt = engine::makeRuntime(ro);
+    engine::Engine& e = *rt.engine;
+    LogEcho& echo = e.addService<LogEcho>(e.log(), logOut);
+    echo.drain();  // what the services said while they started (the store's faults)
+    applySettings(settings, rt);
+
+    content::registerScenes(index, e.scenes());
+    auto watch = std::make_shared<FirstSceneWatch>();
+    e.scenes().registerSource(first,
+                              [loader = content::SceneLoader(index), first, watch](
+                                  engine::DetachedScene& scene, engine::LoadProgress& progress) {
+                                  try {
+                                      loader.loadScene(first, scene, &progress);
+                                  } catch (const content::ContentError& fault) {
+                                      watch->note(fault.problem());
+                                      throw;
+                                  }
+                              });
+
+    HeadlessSession session(rt, options.frameTime, echo);
+    e.scenes().loadScene(first);
+    session.runFrames(1);
+    if (e.scenes().activeSceneName() != first) {
+        if (auto problem = watch->problem())
+            err << problem->text() << '\n';
+        else
+            err << "outrider run: scene '" << first << "' did not load (see the log)\n";
+        return 2;
+    }
+
+    ScriptRunner runner(session);
+    if (runner.run(script)) {
+        std::uint64_t more = 0;
+        if (options.frames)
+            more = *options.frames;
+        else if (options.seconds)
+            more = framesFor(*options.seconds, options.frameTime);
+        else if (options.script.empty())
+            more = framesFor(kDefaultRunSeconds, options.frameTime);
+        // Without a script the length is the whole run's, the frame that loaded included.
+        if (options.script.empty() && more > 0) --more;
+        session.runFrames(more);
+    }
     e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(),
                              e.time().time()));
+    echo.drain();
+    if (runner.failures() > 0) {
+        err << "outrider run: " << runner.failures() << " script command"
+            << (runner.failures() == 1 ? "" : "s") << " failed (error lines in the log)\n";
+        return 3;
+    }
     return 0;
 }
 

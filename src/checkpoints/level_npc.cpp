@@ -10,10 +10,24 @@
 
 namespace outrider {
 
+namespace {
+
+// Content rule: a quest giver is met through its trigger volume; without one the player can
+// never take its level.
+void checkLevelNPC(const LevelNPC& self, engine::RuleReport& report) {
+    for (const engine::Collider* c : self.gameObject().getComponents<engine::Collider>())
+        if (c->isTrigger && c->enabled) return;
+    report.problem("", "the quest giver '" + self.gameObject().name() +
+                           "' has no trigger Collider; nothing could walk into it");
+}
+
+}  // namespace
+
 void LevelNPC::describe(engine::TypeInfo<LevelNPC>& t) {
     t.name("LevelNPC");
     t.field("GM", &LevelNPC::GM);
     t.field("lvl", &LevelNPC::lvl);
+    t.rule(checkLevelNPC);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "checkpoints/level_npc.h"
 #include "mission/audio_manager.h"
+#include "mission/content_rules.h"
 #include "mission/game_settings.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
@@ -43,6 +44,46 @@ engine::Adverts* adverts(const engine::Engine& e) {
     return e.findService<engine::Adverts>();
 }
 
+// Content rule: what the game flow cannot do without. The object is found by its tag; the
+// HUD, the level switcher and the quest givers carry the quest flow; the player and mount
+// carry the saved positions; and quest giver i (child i of LevelNPC_Manager) offers lvls[i].
+// The AudioManager may be left out (the flow is then silent).
+void checkGameManager(const GameManager& self, engine::RuleReport& report) {
+    if (!self.gameObject().compareTag("GameManager"))
+        report.problem("", "the object '" + self.gameObject().name() + "' is tagged '" +
+                               self.gameObject().tag() +
+                               "'; the level switcher and the quest givers find the "
+                               "GameManager by the tag 'GameManager'");
+    rules::assigned(self.hudPopupManager, "hudPopupManager", report);
+    if (rules::assigned(self.Player, "Player", report) &&
+        !self.Player->gameObject().compareTag("Player"))
+        report.problem("Player", "object '" + self.Player->gameObject().name() + "' is tagged '" +
+                                     self.Player->gameObject().tag() +
+                                     "'; quest givers open the quest panel only for 'Player'");
+    rules::assigned(self.PLayerRide, "PLayerRide", report);
+    const bool hasLevels = rules::assigned(self.QuestSystem, "QuestSystem", report);
+    const bool hasGivers = rules::assigned(self.LevelNPC_Manager, "LevelNPC_Manager", report);
+    if (!hasLevels || !hasGivers) return;
+
+    const std::size_t levels = self.QuestSystem->lvls.size();
+    const engine::Transform& container = self.LevelNPC_Manager->transform();
+    if (container.childCount() < levels)
+        report.problem("LevelNPC_Manager",
+                       "'" + self.LevelNPC_Manager->name() + "' has " +
+                           std::to_string(container.childCount()) +
+                           (container.childCount() == 1 ? " quest giver" : " quest givers") +
+                           " for " + std::to_string(levels) +
+                           " levels; quest giver i offers lvls/i");
+    for (std::size_t i = 0; i < levels && i < container.childCount(); ++i) {
+        const engine::GameObject& giver = container.child(i)->gameObject();
+        if (!giver.getComponent<LevelNPC>())
+            report.problem("LevelNPC_Manager", "child " + std::to_string(i) + " '" + giver.name() +
+                                                   "' has no LevelNPC; quest giver " +
+                                                   std::to_string(i) + " offers lvls/" +
+                                                   std::to_string(i));
+    }
+}
+
 }  // namespace
 
 void GameManager::describe(engine::TypeInfo<GameManager>& t) {
@@ -67,7 +108,8 @@ void GameManager::describe(engine::TypeInfo<GameManager>& t) {
         .method("OnRateUsLater", &GameManager::OnRateUsLater)
         .method("onVideoSkip", &GameManager::onVideoSkip)
         .method("onHideObjective", &GameManager::onHideObjective)
-        .method("SavePosition", &GameManager::SavePosition);
+        .method("SavePosition", &GameManager::SavePosition)
+        .rule(checkGameManager);
 }
 
 void GameManager::awake() {

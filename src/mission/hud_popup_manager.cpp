@@ -1,6 +1,7 @@
 #include "mission/hud_popup_manager.h"
 
 #include "checkpoints/level_npc.h"
+#include "mission/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
@@ -25,6 +26,53 @@ void setShown(const engine::Ref<W>& widget, bool shown) {
 
 void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
+}
+
+// Content rule: every widget the HUD's operations, the game flow and the running level
+// switch (the minimap, the car and action buttons, the walk toggle, the cutscene skip and
+// the fader template are optional), the GameManager beside it that showQuest reads the
+// levels through, the briefing text on the quest panel's first child, and the start button
+// wired to GameManager.StartOK, without which no level ever starts.
+void checkHud(const HUD_PopupManager& self, engine::RuleReport& report) {
+    using rules::assigned;
+    assigned(self.HUD, "HUD", report);
+    assigned(self.VehicleCanvas, "VehicleCanvas", report);
+    assigned(self.PlayerControls, "PlayerControls", report);
+    assigned(self.ScoreText, "ScoreText", report);
+    assigned(self.TimeBar, "TimeBar", report);
+    assigned(self.TimeText, "TimeText", report);
+    assigned(self.SpecialMessage, "SpecialMessage", report);
+    assigned(self.PauseButton, "PauseButton", report);
+    assigned(self.PopCanvas, "PopCanvas", report);
+    assigned(self.PausePopup, "PausePopup", report);
+    assigned(self.LevelUpPopup, "LevelUpPopup", report);
+    assigned(self.LevelFailPopup, "LevelFailPopup", report);
+    assigned(self.RateUsPopup, "RateUsPopup", report);
+    assigned(self.LevelDescptionT, "LevelDescptionT", report);
+    assigned(self.ObjectiveList, "ObjectiveList", report);
+
+    if (!self.gameObject().getComponent<GameManager>())
+        report.problem("", "the object '" + self.gameObject().name() +
+                               "' has no GameManager; the quest panel reads the levels "
+                               "through the GameManager beside it");
+
+    if (assigned(self.QuestSelection, "QuestSelection", report)) {
+        const engine::Transform* first = self.QuestSelection->transform().child(0);
+        if (!first || !first->gameObject().getComponentInChildren<engine::Text>(true))
+            report.problem("QuestSelection",
+                           "'" + self.QuestSelection->name() +
+                               "' has no Text on its first child to show the level's briefing");
+    }
+
+    if (assigned(self.StartOKButton, "StartOKButton", report)) {
+        bool startsLevel = false;
+        for (const engine::PersistentCall& call : self.StartOKButton->onClickCalls)
+            startsLevel |= call.component == "GameManager" && call.method == "StartOK";
+        if (!startsLevel)
+            report.problem("StartOKButton",
+                           "'" + self.StartOKButton->name() +
+                               "' does not call GameManager.StartOK; no level could start");
+    }
 }
 
 }  // namespace
@@ -173,7 +221,8 @@ void HUD_PopupManager::describe(engine::TypeInfo<HUD_PopupManager>& t) {
         .method("showQuest", &Self::showQuest)
         .method("HideQuest", &Self::HideQuest)
         .method("ChangeWalkState", &Self::ChangeWalkState)
-        .method("OnBlock", &Self::OnBlock);
+        .method("OnBlock", &Self::OnBlock)
+        .rule(checkHud);
 }
 
 }  // namespace outrider

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mission/audio_manager.h"
+#include "mission/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/objective_manager.h"
@@ -14,6 +15,18 @@
 #include "platform/store/store.h"
 
 namespace outrider {
+
+namespace {
+
+// Content rule: the level reports its win and loss to the GameManager, and shows its
+// objective list, briefing and start button through the HUD; without either it cannot end
+// or cannot start. The AudioManager may be left out (the level is then silent).
+void checkLevelManager(const LevelManager& self, engine::RuleReport& report) {
+    rules::assigned(self.gameManager, "gameManager", report);
+    rules::assigned(self.hudPopupManager, "hudPopupManager", report);
+}
+
+}  // namespace
 
 void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.name("LevelManager")
@@ -28,7 +41,8 @@ void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
         .method("SetObjectiveList", &LevelManager::SetObjectiveList)
         .method("ResetTimer", &LevelManager::ResetTimer)
         .method("getLevelNumber", &LevelManager::getLevelNumber)
-        .method("ResumeCheckPoint", &LevelManager::ResumeCheckPoint);
+        .method("ResumeCheckPoint", &LevelManager::ResumeCheckPoint)
+        .rule(checkLevelManager);
 }
 
 void LevelManager::start() {

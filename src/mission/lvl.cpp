@@ -3,19 +3,68 @@
 #include <string>
 
 #include "checkpoints/level_npc.h"
+#include "mission/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
+#include "mission/objective_manager.h"
 #include "platform/core/engine.h"
 #include "platform/store/store.h"
 
 namespace outrider {
+
+namespace {
+
+// Content rule: every entry assigned, distinct names that are no other persistent key, and
+// each level object with its LevelManager, ObjectiveManager and tag.
+void checkLevels(const lvl& self, engine::RuleReport& report) {
+    for (std::size_t i = 0; i < self.lvls.size(); ++i) {
+        const std::string where = rules::elementPath("lvls", i);
+        const engine::GameObject* level = self.lvls[i].get();
+        if (!level) {
+            report.problem(where, "not assigned");
+            continue;
+        }
+        // A level's name is its completion key: two levels with one name share one
+        // completion, and a name that is another key overwrites that key.
+        bool repeated = false;
+        for (std::size_t j = 0; j < i && !repeated; ++j) {
+            const engine::GameObject* earlier = self.lvls[j].get();
+            if (!earlier) continue;
+            if (earlier == level) {
+                report.problem(where, "the same level object as " + rules::elementPath("lvls", j));
+                repeated = true;
+            } else if (earlier->name() == level->name()) {
+                report.problem(where, "level name '" + level->name() + "' is used by " +
+                                          rules::elementPath("lvls", j) +
+                                          " too; a level's name is its completion key");
+                repeated = true;
+            }
+        }
+        if (repeated) continue;
+        if (rules::isPersistentKey(level->name()))
+            report.problem(where, "level name '" + level->name() +
+                                      "' is a persistent key of the game; a level's name is "
+                                      "its completion key");
+        if (!level->getComponent<LevelManager>())
+            report.problem(where, "level object '" + level->name() + "' has no LevelManager");
+        if (!level->getComponent<ObjectiveManager>())
+            report.problem(where, "level object '" + level->name() + "' has no ObjectiveManager");
+        if (!level->compareTag("LevelManager"))
+            report.problem(where, "level object '" + level->name() + "' is tagged '" +
+                                      level->tag() +
+                                      "'; the running level is found by the tag 'LevelManager'");
+    }
+}
+
+}  // namespace
 
 void lvl::describe(engine::TypeInfo<lvl>& t) {
     t.name("lvl");
     t.field("gameManager", &lvl::gameManager);
     t.field("lvls", &lvl::lvls);
     t.method("playLevel", &lvl::playLevel);
+    t.rule(checkLevels);
 }
 
 void lvl::awake() {

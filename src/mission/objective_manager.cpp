@@ -4,12 +4,39 @@
 
 #include <stdexcept>
 
+#include "mission/content_rules.h"
+#include "mission/level_manager.h"
 #include "platform/core/engine.h"
 
 namespace outrider {
 
 namespace {
 constexpr const char* kNotFound = "No Objective Found";
+
+// Content rule: a level is won by reporting its objectives one by one, so it needs at least
+// one, each with a name a checkpoint can report; in a level against the clock every
+// objective needs a time, or its countdown runs out the moment it begins.
+void checkObjectives(const ObjectiveManager& self, engine::RuleReport& report) {
+    if (self.objectives.empty()) {
+        report.problem("objectives", "no objectives; a level without one can never be won");
+        return;
+    }
+    const LevelManager* level = self.gameObject().getComponent<LevelManager>();
+    const bool timed = level && level->isTimeTrial;
+    for (std::size_t i = 0; i < self.objectives.size(); ++i) {
+        const ObjectiveManager::Objectives& o = self.objectives[i];
+        const std::string where = rules::elementPath("objectives", i);
+        if (o.ObjectiveName.empty())
+            report.problem(where + "/ObjectiveName",
+                           "empty; checkpoints complete an objective by its name");
+        if (timed && !(o.ObjectiveTime > 0.f))
+            report.problem(where + "/ObjectiveTime",
+                           fmt::format("{} s in a level against the clock (isTimeTrial); its "
+                                       "countdown would fail at once",
+                                       o.ObjectiveTime));
+    }
+}
+
 }  // namespace
 
 void ObjectiveManager::Objectives::describe(engine::TypeInfo<Objectives>& t) {
@@ -26,7 +53,8 @@ void ObjectiveManager::describe(engine::TypeInfo<ObjectiveManager>& t) {
         .method("getObjectivesCount", &ObjectiveManager::getObjectivesCount)
         .method("getObjectiveName", &ObjectiveManager::getObjectiveName)
         .method("getObjectiveDescription", &ObjectiveManager::getObjectiveDescription)
-        .method("getObjectiveTime", &ObjectiveManager::getObjectiveTime);
+        .method("getObjectiveTime", &ObjectiveManager::getObjectiveTime)
+        .rule(checkObjectives);
 }
 
 int ObjectiveManager::getObjectivesCount() {

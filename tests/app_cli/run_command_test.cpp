@@ -1,68 +1,131 @@
-// `outrider run` end to end: the built-in world plays through, logs what a player would see,
-// and what it wins is still there on the next run.
+// `outrider run` over the fixture content: a script's keys, waits, clicks, moves and loads
+// show up in the log exactly as the game wrote it, the settings reach the engine, and every
+// kind of bad content or script stops the run before it starts, with its exit status.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
-#include "run_command.h"
+#include "cli_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace clitest;
+using ::testing::ElementsAre;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class RunCommand : public ::testing::Test {
+class RunCommand : public CliTest {
 protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("outrider-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    Result runScript(const std::string& script, std::vector<std::string> extra = {}) {
+        writeFile(dir_ / "script.txt", script);
+        std::vector<std::string> args{"run",
+                                      "--content",
+                                      fixture("content").string(),
+                                      "--script",
+                                      (dir_ / "script.txt").string(),
+                                      "--store",
+                                      ":memory:"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runOutrider(args);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
 };
 
-TEST_F(RunCommand, PlaysTheBuiltInWorldAndKeepsTheScoreAcrossRuns) {
-    outrider::RunOptions o;
-    o.seconds = 12;
-    o.store = (dir_ / "store.db").string();
-    o.logFile = (dir_ / "first.log").string();
-    ASSERT_EQ(outrider::runHeadless(o), 0);
-    const std::string first = readAll(o.logFile);
-    for (const char* line : {"Menu: ready", "Menu: play", "Level: checkpoint 4 of 4",
-                             "Level: complete, score 500", "ran 720 frames, 12.00 s of game time"})
-        EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
-
-    o.logFile = (dir_ / "second.log").string();
-    ASSERT_EQ(outrider::runHeadless(o), 0);
-    EXPECT_NE(readAll(o.logFile).find("Level: complete, score 1000"), std::string::npos);
+TEST_F(RunCommand, ScriptedKeysAndWaitsPrintTheLogLinesExactly) {
+    const Result r = runScript(
+        "tap e       # down in frame 2, up in frame 3\n"
+        "wait 0.1    # frames 2 to 7\n"
+        "press e\n"
+        "frames 3    # frames 8 to 10\n"
+        "release e\n"
+        "frames 1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(r.outLines(),
+                ElementsAre("Probe started in First at frame 2",
+                            "store page https://staging.example.com:8443/store/apps/details"
+                            "?id=net.tallowmere.outrider, advert fill 0",
+                            "Probe: e down at frame 2, at (0, 0, 0)", "Probe: e up at frame 3",
+                            "Probe: e down at frame 8, at (0, 0, 0)", "Probe: e up at frame 11",
+                            "ran 11 frames, 0.18 s of game time"));
 }
 
-TEST_F(RunCommand, RefusesAnUnknownSceneAndAnUnwritableLog) {
-    outrider::RunOptions o;
-    o.seconds = 1;
-    o.store = ":memory:";
-    o.scene = "../Menu";
-    o.logFile = (dir_ / "run.log").string();
-    EXPECT_EQ(outrider::runHeadless(o), 2);
-    EXPECT_NE(readAll(o.logFile).find("cannot load scene '../Menu': no scene has that name"),
-              std::string::npos);
+TEST_F(RunCommand, ClicksFollowTheWidgetsRulesAndMissingObjectsFailTheRun) {
+    const Result r = runScript(
+        "click Canvas/Play\n"
+        "click Canvas/Locked\n"
+        "click Canvas/Start\n"
+        "click Canvas/Title\n"
+        "move Nobody 1 2 3\n"
+        "frames 1\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "outrider run: 3 script commands failed (error lines in the log)\n");
+    const std::string script = (dir_ / "script.txt").string();
+    EXPECT_THAT(
+        r.outLines(),
+        ElementsAre("Play clicked", script + ":2: click 'Canvas/Locked' refused: not interactable",
+                    script + ":3: click: no object at 'Canvas/Start'",
+                    script + ":4: click: 'Canvas/Title' has no widget to click "
+                             "(button, toggle or drop-down)",
+                    script + ":5: move: no object at 'Nobody'", "Probe started in First at frame 2",
+                    "store page https://staging.example.com:8443/store/apps/details"
+                    "?id=net.tallowmere.outrider, advert fill 0",
+                    "ran 2 frames, 0.03 s of game time"));
+}
 
-    o.scene = "Menu";
-    std::ofstream(dir_ / "blocker") << "a file where a directory would go";
-    o.logFile = (dir_ / "blocker" / "run.log").string();
-    EXPECT_EQ(outrider::runHeadless(o), 1);
+TEST_F(RunCommand, MovePlacesTheObjectAndLoadChangesTheScene) {
+    const Result r = runScript(
+        "move Probe 1 2.5 -3\n"
+        "tap e\n"
+        "frames 1\n"
+        "load Second\n"
+        "frames 2\n"
+        "tap space\n",
+        {"--frames", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = r.outLines();
+    auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Probe: e down at frame 2, at (1, 2.5, -3)")) << r.out;
+    // Asked for after frame 2, Second takes over at the end of frame 3 and starts in frame 4;
+    // the key tapped after the script goes down in the one frame --frames adds.
+    EXPECT_TRUE(has("Second Probe started in Second at frame 4")) << r.out;
+    EXPECT_TRUE(has("Second Probe: space down at frame 5, at (0, 0, 0)")) << r.out;
+    EXPECT_EQ(lines.back(), "ran 5 frames, 0.08 s of game time");
+}
+
+TEST_F(RunCommand, WithoutAScriptTheLengthIsTheWholeRun) {
+    struct Case {
+        std::vector<std::string> length;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {{"--frames", "10"}, "ran 10 frames, 0.17 s of game time"},
+        {{"--seconds", "1"}, "ran 60 frames, 1.00 s of game time"},
+        {{"--seconds", "1", "--dt", "0.02"}, "ran 50 frames, 1.00 s of game time"},
+        {{}, "ran 1800 frames, 30.00 s of game time"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"run", "--content", fixture("content").string(), "--store",
+                                      ":memory:"};
+        args.insert(args.end(), c.length.begin(), c.length.end());
+        const Result r = runOutrider(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        ASSERT_FALSE(r.outLines().empty());
+        EXPECT_EQ(r.outLines().back(), c.summary);
+    }
+}
+
+TEST_F(RunCommand, WritesTheLogToAFileWhenAsked) {
+    const fs::path log = dir_ / "run.log";
+    const Result r = runOutrider({"run", "--content", fixture("content").string(), "--store",
+                                  ":memory:", "--frames", "3", "--log", log.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readAll(log),
+              "Probe started in First at frame 2\n"
+              "store page https://staging.example.com:8443/store/apps/details"
+              "?id=net.tallowmere.outrider, advert fill 0\n"
+              "ran 3 frames, 0.05 s of game time\n");
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST(Wiring, SceneFilesFindTheTypesAndFieldsByName) {
         {"Canvas", {"sortingOrder"}},
         {"RectTransform", {"anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot"}},
         {"Text", {"color", "raycastTarget", "text", "fontSize", "alignment"}},
-        {"Image", {"color", "raycastTarget", "sprite", "type", "fillMethod", "fillAmount"}},
+        {"Image", {"color", "raycastTarget", "sprite", "imageType", "fillMethod", "fillAmount"}},
         {"Button", {"interactable", "targetGraphic", "onClick"}},
         {"Toggle", {"interactable", "targetGraphic", "isOn", "graphic", "onValueChanged"}},
         {"Dropdown",

@@ -15,11 +15,16 @@ namespace engine::content {
 using AssetFiller =
     std::function<void(const std::string& name, const std::filesystem::path& file, void* record)>;
 
+// Registering a type again replaces its filler for later lookups; a filler already looked up
+// stays valid (a load on a worker thread may be running it). Registration takes a lock, but
+// belongs at start-up, before loads begin.
 void registerAssetKind(const TypeDesc& recordType, AssetFiller filler);
 // The filler for a record type, or null when that type is not filled from assets.
 const AssetFiller* assetFiller(const TypeDesc& recordType);
 
-// Registers the engine layer's own kinds (AudioClip). Idempotent.
+// Registers the engine layer's own kinds. Idempotent. AudioClip: `name` is the asset name
+// ("audio/win"); `length` comes from the header of a .wav file and is 0 for .ogg, .mp3 and
+// .flac (the device backend decodes those and knows their length); other files are refused.
 void registerEngineAssetKinds();
 
 }  // namespace engine::content

@@ -6,7 +6,12 @@
 // A name never becomes a path: every lookup is in the index made by `scan`, and a name that
 // is not a plain name is refused before any lookup. A scene name is one part; prefab and asset
 // names are parts joined by "/". A part is not empty, not "." or "..", and holds no "\" or NUL;
-// a name never starts with "/". Immutable once made, so it may be shared between threads.
+// a name never starts with "/". Names are case-sensitive. Immutable once made, so it may be
+// shared between threads.
+//
+// A scan lists scenes directly in scenes/, prefabs and assets anywhere below prefabs/ and
+// assets/. It ignores files that fit no pattern, hidden files and folders (names starting with
+// "."), and every symbolic link, so nothing outside the root is ever reached through it.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,13 +25,15 @@ class ContentIndex {
 public:
     enum class Kind { Scene, Prefab, Asset };
     struct Entry {
-        std::string name;            // "effects/spark"
-        std::string file;            // relative to the root, for messages: "prefabs/effects/spark.prefab.json"
+        std::string name;  // "effects/spark"
+        // Relative to the root, for messages: "prefabs/effects/spark.prefab.json".
+        std::string file;
         std::filesystem::path path;  // the file on disk
     };
 
     // Scans `root`. Throws ContentError (file = the root as given) when it is not a readable
-    // folder. Files that fit no pattern are ignored; two assets with one name (a.wav, a.ogg)
+    // folder, and (file = the folder, relative to the root) when a folder below it cannot be
+    // read. Files that fit no pattern are ignored; two assets with one name (a.wav, a.ogg)
     // keep the first in name order.
     static ContentIndex scan(const std::filesystem::path& root);
     // An index of nothing, for tests that add entries themselves.
@@ -51,8 +58,10 @@ public:
 
     // Whether `name` is a plain name of that kind (see the top of this file).
     static bool isPlainName(Kind kind, std::string_view name);
-    // For tests: adds an entry as if it had been scanned.
+    // For tests: adds an entry as if it had been scanned (replacing one of that name), or
+    // gives the index a settings file.
     void add(Kind kind, Entry entry);
+    void setSettings(Entry entry);
 
 private:
     std::filesystem::path root_;

@@ -2,9 +2,11 @@
 // One content file read and parsed with simdjson (DOM). The parser refuses nesting deeper
 // than `kMaxDepth` while it parses, so no code ever recurses over deeper data, and it checks
 // UTF-8. Any fault throws ContentError naming the file; faults of the JSON text itself carry
-// the line and column where they are ("bad JSON at line 3, column 14: ...").
+// the line and column where they are ("bad JSON at line 3, column 14: ..."); the messages are
+// listed in README.md ("Reading files").
 //
-// A document owns its parser and buffer; elements from `root()` live as long as it does.
+// A document owns its parser, which holds every parsed value (strings included), so the text
+// it was parsed from need not outlive it; elements from `root()` live as long as it does.
 // Safe to use on any thread (one document per thread at a time).
 #include <filesystem>
 #include <memory>
@@ -20,7 +22,9 @@ namespace engine::content {
 class JsonDocument {
 public:
     // Deep enough for any scene a designer writes (an object in a hierarchy costs two levels),
-    // shallow enough that a recursive walk over a document can never exhaust the stack.
+    // shallow enough that a recursive walk over a document can never exhaust the stack. No
+    // value sits inside more than kMaxDepth arrays and objects; an empty [] or {} holds
+    // nothing, so it may be the one more.
     static constexpr std::size_t kMaxDepth = 128;
 
     // Reads and parses `path`; `file` is the name used in messages. Throws ContentError.
@@ -46,13 +50,17 @@ public:
 
 private:
     JsonDocument() = default;
+    // Parses `size` bytes at `data`, which has simdjson's padding behind it.
+    static JsonDocument fromPadded(const char* data, std::size_t size, std::string file);
     std::unique_ptr<simdjson::dom::parser> parser_;
     simdjson::dom::element root_;
     std::string file_;
     std::size_t size_ = 0;
 };
 
-// "text", "number", "object", ... for messages ("expected a float, found text").
+// What a value is, in the words of messages ("expected a float, found text"): "object",
+// "array", "text", "whole number" (a number without fraction or exponent), "number" (one
+// with them), "true/false" and "null".
 const char* jsonTypeName(simdjson::dom::element_type type);
 
 }  // namespace engine::content

@@ -9,7 +9,9 @@
 
 namespace engine::content {
 
-// Throws ContentError on the first fault.
+// Throws ContentError on the first fault. A null `record` checks the file against the type
+// without reading it anywhere (the checker, given only the settings type). References and
+// assets are refused: a record file holds no objects.
 void readRecord(const JsonDocument& document, const TypeDesc& type, void* record);
 // Every fault, the rest read.
 std::vector<Problem> collectRecord(const JsonDocument& document, const TypeDesc& type,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/content/content_index.h"
@@ -24,10 +25,15 @@ class SceneManager;
 
 namespace engine::content {
 
-// Where each built component came from, for rules reported by the checker.
+// Where each built component came from, for rules reported by the checker. Only components
+// written in the file itself are listed: those of prefab instances and templates belong to
+// their prefab's file, which the checker checks on its own.
 struct BuildRecord {
     std::string file;
     std::unordered_map<ObjectId, std::string> componentPointers;  // component id -> JSON pointer
+    // Components whose own entries (type, fields, references) had faults: the checker does
+    // not run their rules, which would only restate those faults through defaults.
+    std::unordered_set<ObjectId> componentsWithFaults;
 };
 
 class SceneLoader {
@@ -51,6 +57,9 @@ public:
                                       BuildRecord* record = nullptr) const;
     std::vector<Problem> collectPrefab(std::string_view name, DetachedScene& scene,
                                        BuildRecord* record = nullptr) const;
+    // Collecting from a document already parsed (tests, the fuzzer).
+    std::vector<Problem> collectSceneDocument(const JsonDocument& document, DetachedScene& scene,
+                                              BuildRecord* record = nullptr) const;
 
     const ContentIndex& index() const { return *index_; }
 

@@ -9,8 +9,11 @@
 namespace engine {
 
 const FieldDesc* TypeDesc::field(std::string_view name) const {
+    // Scene files look up every field by name: the length and first letter rule out most
+    // fields before any comparison of text.
+    if (name.empty()) return nullptr;
     for (const auto& f : fields_)
-        if (f.name == name) return &f;
+        if (f.name.size() == name.size() && f.name[0] == name[0] && f.name == name) return &f;
     return nullptr;
 }
 
@@ -42,7 +45,7 @@ void TypeRegistry::add(const TypeDesc& type) {
 }
 
 const TypeDesc* TypeRegistry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

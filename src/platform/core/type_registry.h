@@ -120,7 +120,15 @@ public:
     std::vector<const TypeDesc*> all() const;
 
 private:
-    std::unordered_map<std::string, const TypeDesc*> byName_;
+    // Looked up by string_view (the loader's keys point into the parsed file): no temporary
+    // string per lookup.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, const TypeDesc*, NameHash, std::equal_to<>> byName_;
 };
 
 // The description of T, made on first use from T::describe (when T has one).

@@ -34,7 +34,7 @@ void Image::describe(TypeInfo<Image>& t) {
     t.name("Image")
         .base<Graphic>()
         .field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type)  // "type" names the component in scene files
         .field("fillMethod", &Image::fillMethod)
         .field("fillAmount", &Image::fillAmount_)
         .method("setFillAmount", &Image::setFillAmount);

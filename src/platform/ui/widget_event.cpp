@@ -6,6 +6,40 @@
 
 namespace engine {
 
+namespace {
+
+// Content rule: the call can reach its receiver. The target is assigned and carries a
+// component of the named type, that type has the method, and the method takes an argument
+// the call can give: a stored one of any kind, or with `passEventValue` the event's value,
+// which is a toggle's bool or a drop-down's int, never text or an object.
+void checkCall(const PersistentCall& call, RuleReport& report) {
+    const TypeDesc* type = TypeRegistry::global().find(call.component);
+    if (!type || !type->isComponent()) {
+        report.problem("component", "'" + call.component + "' is not a component type");
+        return;
+    }
+    const GameObject* target = call.target.get();
+    if (!target) {
+        report.problem("target", "not assigned");
+    } else {
+        bool found = false;
+        for (const auto& c : target->components()) found |= c->type().name() == call.component;
+        if (!found)
+            report.problem("target", "object '" + target->name() + "' has no " + call.component);
+    }
+    const MethodDesc* method = type->method(call.method);
+    if (!method) {
+        report.problem("method", call.component + " has no method '" + call.method + "'");
+        return;
+    }
+    if (call.passEventValue && (method->argumentKind == 4 || method->argumentKind == 5))
+        report.problem("passEventValue", call.component + "." + call.method + " takes " +
+                                             (method->argumentKind == 4 ? "text" : "an object") +
+                                             ", which no widget event gives");
+}
+
+}  // namespace
+
 void PersistentCall::describe(TypeInfo<PersistentCall>& t) {
     t.name("PersistentCall")
         .field("target", &PersistentCall::target)
@@ -16,7 +50,8 @@ void PersistentCall::describe(TypeInfo<PersistentCall>& t) {
         .field("floatArgument", &PersistentCall::floatArgument)
         .field("stringArgument", &PersistentCall::stringArgument)
         .field("objectArgument", &PersistentCall::objectArgument)
-        .field("passEventValue", &PersistentCall::passEventValue);
+        .field("passEventValue", &PersistentCall::passEventValue)
+        .rule(checkCall);
 }
 
 namespace {

@@ -1,0 +1,304 @@
+// What reading a scene costs, against baselines measured in the same run: simdjson's DOM parse
+// of the same text (the floor: the loader parses with it, then builds), and the same objects
+// built from an nlohmann-json tree by a plain builder (content_bench_nlohmann.cpp). Two
+// inputs: the generated scene of 20,000 objects (about 10 MB) and the game's MainScene.
+//
+// Every side starts from the file's text in memory, and a built tree is destroyed outside the
+// timed part. The ratio benchmarks run both sides turn about, so that a busy machine slows
+// them alike; their counters are the figures to report:
+//   BM_Ratio_OursOverSimdjson   rate_vs_simdjson = simdjson time / our time   (target >= 0.3);
+//                               simdjson with a fresh parser, as a load of one file has (the
+//                               loader's JsonDocument owns its parser); rate_vs_reused_parser
+//                               is against a parser kept warm across parses, for reference
+//   BM_Ratio_NlohmannOverOurs   speedup = nlohmann time / our time            (target >= 5)
+//   BM_MemoryPerObject          bytes the built tree holds per object
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <simdjson.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "content_bench_support.h"
+#include "mission/mission_types.h"
+#include "platform/content/asset_kinds.h"
+#include "platform/content/content_index.h"
+#include "platform/content/json_document.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/detached_scene.h"
+#include "platform/core/engine.h"
+#include "platform/runtime/runtime.h"
+
+// ---- allocation counting: every operator new of the binary, on any thread ----
+
+namespace {
+std::atomic<std::uint64_t> gAllocated{0}, gFreed{0}, gCalls{0};
+
+void* counted(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    gAllocated.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+    gCalls.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+void uncounted(void* p) noexcept {
+    if (!p) return;
+    gFreed.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void operator delete(void* p) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p) noexcept {
+    uncounted(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    uncounted(p);
+}
+
+namespace contentbench {
+AllocationCounts allocationCounts() {
+    return {gAllocated.load(), gFreed.load(), gCalls.load()};
+}
+}  // namespace contentbench
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using engine::DetachedScene;
+using engine::Engine;
+using engine::content::ContentIndex;
+using engine::content::JsonDocument;
+using engine::content::SceneLoader;
+using namespace contentbench;
+
+double nanosSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - t).count();
+}
+
+// One input: a scene's text, the index it resolves names in, and a loader over that index.
+struct Input {
+    std::string file;  // as messages name it
+    std::string text;
+    std::shared_ptr<const ContentIndex> index;
+    std::optional<SceneLoader> loader;
+};
+
+Engine& engineForBuilds() {
+    static Engine* engine = [] {
+        engine::registerEngineTypes();
+        engine::content::registerEngineAssetKinds();
+        outrider::registerMissionTypes();
+        return new Engine();  // lives as long as the program, as the trees it owns do
+    }();
+    return *engine;
+}
+
+// 0: the generated scene; 1: the game's MainScene. Null when the file is not there.
+const Input* input(std::int64_t which) {
+    static const std::optional<Input> inputs[2] = {
+        [] {
+            const GeneratedContent& g = generatedContent();
+            auto index = std::make_shared<const ContentIndex>(ContentIndex::scan(g.root));
+            return std::optional<Input>(
+                Input{"scenes/Big.scene.json", g.sceneText, index, SceneLoader(index)});
+        }(),
+        []() -> std::optional<Input> {
+            const fs::path root = OUTRIDER_CONTENT_DIR;
+            const fs::path file = root / "scenes" / "MainScene.scene.json";
+            if (!fs::exists(file)) return std::nullopt;
+            auto index = std::make_shared<const ContentIndex>(ContentIndex::scan(root));
+            return Input{"scenes/MainScene.scene.json", readFile(file), index, SceneLoader(index)};
+        }()};
+    engineForBuilds();
+    return inputs[which] ? &*inputs[which] : nullptr;
+}
+
+const Input* inputOrSkip(benchmark::State& state) {
+    const Input* in = input(state.range(0));
+    if (!in) state.SkipWithError("content/scenes/MainScene.scene.json is not there");
+    return in;
+}
+
+void simdjsonParse(const Input& in) {
+    simdjson::dom::parser parser;  // a fresh parser per file, as a load of one file has
+    simdjson::dom::element root;
+    if (parser.parse(in.text.data(), in.text.size(), true).get(root) != simdjson::SUCCESS)
+        std::abort();
+    benchmark::DoNotOptimize(root);
+}
+
+// Our parse and build; the tree goes when `scene` does.
+std::size_t oursBuild(const Input& in, DetachedScene& scene) {
+    const JsonDocument document = JsonDocument::parse(in.text, in.file);
+    in.loader->loadSceneDocument(document, scene);
+    return scene.objectCount();
+}
+
+void BM_Baseline_SimdjsonParse(benchmark::State& state) {
+    const Input* in = inputOrSkip(state);
+    if (!in) return;
+    for (auto _ : state) simdjsonParse(*in);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in->text.size()));
+}
+BENCHMARK(BM_Baseline_SimdjsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Ours_ParseAndBuild(benchmark::State& state) {
+    const Input* in = inputOrSkip(state);
+    if (!in) return;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        DetachedScene* scene = new DetachedScene(engineForBuilds());
+        objects = oursBuild(*in, *scene);
+        state.SetIterationTime(nanosSince(t) / 1e9);
+        delete scene;  // outside the timed part
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in->text.size()));
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_Ours_ParseAndBuild)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The parse alone, through JsonDocument: what the build adds is the rest of BM_Ours_ParseAndBuild.
+void BM_Ours_ParseOnly(benchmark::State& state) {
+    const Input* in = inputOrSkip(state);
+    if (!in) return;
+    for (auto _ : state) {
+        const JsonDocument document = JsonDocument::parse(in->text, in->file);
+        benchmark::DoNotOptimize(document.root());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in->text.size()));
+}
+BENCHMARK(BM_Ours_ParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Nlohmann_ParseAndBuild(benchmark::State& state) {
+    const Input* in = inputOrSkip(state);
+    if (!in) return;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        DetachedScene* scene = new DetachedScene(engineForBuilds());
+        buildWithNlohmann(in->text, *in->index, *scene);
+        objects = scene->objectCount();
+        state.SetIterationTime(nanosSince(t) / 1e9);
+        delete scene;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in->text.size()));
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_Nlohmann_ParseAndBuild)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Turn about: our parse and build, then the other side, once per iteration.
+template <class Other>
+std::pair<double, double> turnAbout(benchmark::State& state, const Input& in, Other&& other) {
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        auto* scene = new DetachedScene(engineForBuilds());
+        oursBuild(in, *scene);
+        ours += nanosSince(t);
+        delete scene;
+        t = Clock::now();
+        other(theirs, t);
+    }
+    return {ours, theirs};
+}
+
+void BM_Ratio_OursOverSimdjson(benchmark::State& state) {
+    const Input* in = inputOrSkip(state);
+    if (!in) return;
+    simdjson::dom::parser reused;  // simdjson at its best: buffers already sized and touched
+    double fresh = 0, warm = 0;
+    const auto [ours, simd] = turnAbout(state, *in, [&](double& total, Clock::time_point t) {
+        simdjsonParse(*in);
+        const double ns = nanosSince(t);
+        total += ns;
+        fresh += ns;
+        t = Clock::now();
+        simdjson::dom::element root;
+        if (reused.parse(in->text.data(), in->text.size(), true).get(root)) std::abort();
+        benchmark::DoNotOptimize(root);
+        warm += nanosSince(t);
+    });
+    const double n = static_cast<double>(state.iterations());
+    const double mb = static_cast<double>(in->text.size()) / 1e6;
+    state.counters["rate_vs_simdjson"] = fresh / ours;  // target >= 0.3
+    state.counters["rate_vs_reused_parser"] = warm / ours;
+    state.counters["ours_MBps"] = mb / (ours / n / 1e9);
+    state.counters["simdjson_MBps"] = mb / (fresh / n / 1e9);
+    state.counters["reused_parser_MBps"] = mb / (warm / n / 1e9);
+    state.counters["ours_ms"] = ours / n / 1e6;
+    (void)simd;
+}
+BENCHMARK(BM_Ratio_OursOverSimdjson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Ratio_NlohmannOverOurs(benchmark::State& state) {
+    const Input* in = inputOrSkip(state);
+    if (!in) return;
+    const auto [ours, nloh] = turnAbout(state, *in, [&](double& total, Clock::time_point t) {
+        auto* scene = new DetachedScene(engineForBuilds());
+        buildWithNlohmann(in->text, *in->index, *scene);
+        total += nanosSince(t);
+        delete scene;
+    });
+    const double n = static_cast<double>(state.iterations());
+    state.counters["speedup"] = nloh / ours;  // target >= 5
+    state.counters["ours_ms"] = ours / n / 1e6;
+    state.counters["nlohmann_ms"] = nloh / n / 1e6;
+}
+BENCHMARK(BM_Ratio_NlohmannOverOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What the built tree holds: bytes from operator new still live once the build is over and
+// the document is gone, per object; and what the build allocated in all, transient included.
+void BM_MemoryPerObject(benchmark::State& state) {
+    const Input* in = inputOrSkip(state);
+    if (!in) return;
+    double held = 0, allocated = 0, calls = 0, objects = 0, parse = 0;
+    for (auto _ : state) {
+        auto* scene = new DetachedScene(engineForBuilds());
+        const AllocationCounts before = allocationCounts();
+        AllocationCounts parsed;
+        {
+            const JsonDocument document = JsonDocument::parse(in->text, in->file);
+            parsed = allocationCounts();
+            in->loader->loadSceneDocument(document, *scene);
+        }
+        const AllocationCounts after = allocationCounts();
+        parse = static_cast<double>(parsed.allocated - before.allocated);
+        objects = static_cast<double>(scene->objectCount());
+        held = static_cast<double>((after.allocated - before.allocated) -
+                                   (after.freed - before.freed)) /
+               objects;
+        allocated = static_cast<double>(after.allocated - before.allocated) / objects;
+        calls = static_cast<double>(after.calls - before.calls) / objects;
+        delete scene;
+    }
+    state.counters["bytes_per_object"] = held;
+    state.counters["allocated_per_object"] = allocated;
+    state.counters["allocations_per_object"] = calls;
+    state.counters["parse_allocated_MB"] = parse / 1e6;  // the document's parser and buffers
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_MemoryPerObject)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "program_settings.h"
+
+#include <fmt/format.h>
+
+#include "mission/game_settings.h"
+#include "platform/packages/ads/simulated_mediation.h"
+#include "platform/runtime/runtime.h"
+
+namespace outrider {
+
+void StorePage::describe(engine::TypeInfo<StorePage>& t) {
+    t.name("StorePage")
+        .field("scheme", &StorePage::scheme)
+        .field("host", &StorePage::host)
+        .rule([](const StorePage& page, engine::RuleReport& report) {
+            if (auto why = storeSettingsRefusal(page.scheme, page.host))
+                report.problem(page.scheme == "https" || page.scheme == "http" ? "host" : "scheme",
+                               *why + "; the default store page would open");
+        });
+}
+
+void AdvertSettings::describe(engine::TypeInfo<AdvertSettings>& t) {
+    t.name("AdvertSettings")
+        .field("fill", &AdvertSettings::fill)
+        .rule([](const AdvertSettings& adverts, engine::RuleReport& report) {
+            if (!(adverts.fill >= 0.f && adverts.fill <= 1.f))
+                report.problem("fill", fmt::format("the fill is a chance from 0 to 1, found {}",
+                                                   adverts.fill));
+        });
+}
+
+void ProgramSettings::describe(engine::TypeInfo<ProgramSettings>& t) {
+    t.name("ProgramSettings")
+        .field("firstScene", &ProgramSettings::firstScene)
+        .field("storePage", &ProgramSettings::storePage)
+        .field("adverts", &ProgramSettings::adverts);
+}
+
+void applySettings(const ProgramSettings& settings, engine::Runtime& runtime) {
+    engine::Engine& e = *runtime.engine;
+    GameSettings* game = e.findService<GameSettings>();
+    if (!game) game = &e.addService<GameSettings>();
+    game->storeScheme = settings.storePage.scheme;
+    game->storeHost = settings.storePage.host;
+    if (runtime.adverts) runtime.adverts->setDefaultFill(settings.adverts.fill);
+}
+
+}  // namespace outrider

@@ -1,0 +1,49 @@
+#pragma once
+// The program's settings, read from the content folder's settings.json: which scene a run
+// starts in, where the store page link points and how often the simulated advert network
+// fills. Every member has a default, so a settings file gives only what it changes and a
+// content folder without one runs on the defaults:
+//
+//     {"firstScene": "MainScene",
+//      "storePage": {"scheme": "https", "host": "play.google.com"},
+//      "adverts": {"fill": 1}}
+//
+// The records are described types, so settings.json is read (and checked by `outrider
+// check`) with the same field rules and messages as components in scene files; the rules
+// below report what the file may say but the program would not use.
+#include <string>
+
+#include "platform/core/type_registry.h"
+
+namespace engine {
+struct Runtime;
+}
+
+namespace outrider {
+
+struct StorePage {
+    std::string scheme = "https";
+    std::string host = "play.google.com";
+
+    static void describe(engine::TypeInfo<StorePage>& t);
+};
+
+struct AdvertSettings {
+    float fill = 1.f;  // chance, 0 to 1, that an advert request fills
+
+    static void describe(engine::TypeInfo<AdvertSettings>& t);
+};
+
+struct ProgramSettings {
+    std::string firstScene = "MainScene";
+    StorePage storePage;
+    AdvertSettings adverts;
+
+    static void describe(engine::TypeInfo<ProgramSettings>& t);
+};
+
+// Puts the settings into a runtime's services: the game settings service (added when the
+// engine has none yet) and the advert network's fill. The first scene is the caller's.
+void applySettings(const ProgramSettings& settings, engine::Runtime& runtime);
+
+}  // namespace outrider

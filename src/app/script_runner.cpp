@@ -1,0 +1,113 @@
+#include "script_runner.h"
+
+#include <fmt/format.h>
+
+#include "log_echo.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_events.h"
+
+namespace outrider {
+
+using Kind = ScriptCommand::Kind;
+
+HeadlessSession::HeadlessSession(engine::Runtime& runtime, double frameTime, LogEcho& echo)
+    : runtime_(runtime), frameTime_(frameTime), echo_(echo) {}
+
+bool HeadlessSession::runFrames(std::uint64_t frames) {
+    engine::Engine& e = *runtime_.engine;
+    for (std::uint64_t i = 0; i < frames && !e.quitRequested(); ++i) {
+        e.runFrame(frameTime_);
+        for (const std::string& key : tapped_) runtime_.input->queueKeyUp(key);
+        tapped_.clear();
+    }
+    echo_.drain();
+    return !e.quitRequested();
+}
+
+void HeadlessSession::tap(std::string_view key) {
+    runtime_.input->queueKeyDown(key);
+    tapped_.emplace_back(key);
+}
+
+bool HeadlessSession::quit() const {
+    return runtime_.engine->quitRequested();
+}
+
+engine::GameObject* findByPath(const engine::Engine& engine, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view below =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const auto* roots : {&engine.sceneRoots(), &engine.keptRoots()}) {
+        for (engine::GameObject* root : *roots) {
+            if (root->removalPending() || root->name() != rootName) continue;
+            if (below.empty()) return root;
+            if (engine::Transform* t = root->transform().find(below)) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+bool ScriptRunner::run(const Script& script) {
+    for (const ScriptCommand& command : script.commands) {
+        if (session_.quit()) return false;
+        perform(script, command);
+        session_.echo().drain();
+    }
+    return !session_.quit();
+}
+
+void ScriptRunner::fail(const Script& script, const ScriptCommand& command,
+                        const std::string& why) {
+    ++failures_;
+    session_.runtime().engine->log().error(
+        fmt::format("{}: {}: {}", script.where(command.line), commandName(command.kind), why));
+}
+
+void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
+    engine::Runtime& rt = session_.runtime();
+    switch (c.kind) {
+        case Kind::Wait:
+            session_.runFrames(framesFor(c.seconds, session_.frameTime()));
+            return;
+        case Kind::Frames:
+            session_.runFrames(c.frames);
+            return;
+        case Kind::Press:
+            rt.input->queueKeyDown(c.text);
+            return;
+        case Kind::Release:
+            rt.input->queueKeyUp(c.text);
+            return;
+        case Kind::Tap:
+            session_.tap(c.text);
+            return;
+        case Kind::Load:
+            rt.engine->scenes().loadScene(c.text);
+            return;
+        case Kind::Click:
+        case Kind::Move:
+            break;
+    }
+    engine::GameObject* target = findByPath(*rt.engine, c.text);
+    if (!target) return fail(script, c, fmt::format("no object at '{}'", c.text));
+    if (c.kind == Kind::Move) {
+        target->transform().setPosition(c.position);
+        return;
+    }
+    auto* widget = target->getComponent<engine::Selectable>();
+    if (!widget)
+        return fail(
+            script, c,
+            fmt::format("'{}' has no widget to click (button, toggle or drop-down)", c.text));
+    const engine::ClickResult result = engine::click(*widget);
+    if (result != engine::ClickResult::Clicked) {
+        rt.engine->log().info(fmt::format("{}: click '{}' refused: {}", script.where(c.line),
+                                          c.text, engine::clickResultName(result)));
+    }
+}
+
+}  // namespace outrider

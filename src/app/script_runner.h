@@ -1,0 +1,74 @@
+#pragma once
+// Plays a script (script.h) against a running engine, frame by frame on a fixed frame time,
+// the way a player would: keys go to Input as a backend queues them (they take effect at the
+// next frame), clicks go to the widget with its own refusals (selectable.h), moves set the
+// world position at once (physics, where there is some, sees it at its next step) and loads
+// ask the scene manager.
+//
+// A command that names an object no longer there (or a click on an object without a widget)
+// does not stop the run: it writes an error line to the log, naming the script line, the run
+// goes on, and the failure is counted so that the program can end with a failing status. A
+// click the widget refuses (inactive, not interactable, under a disabled canvas) is the
+// game's own rule at work: it writes an info line saying why, and is no failure.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script.h"
+
+namespace engine {
+struct Runtime;
+class GameObject;
+class Engine;
+}  // namespace engine
+
+namespace outrider {
+
+class LogEcho;
+
+// An engine stepped headless on a fixed frame time, with the keys a script taps.
+class HeadlessSession {
+public:
+    // The runtime and echo must outlive the session.
+    HeadlessSession(engine::Runtime& runtime, double frameTime, LogEcho& echo);
+
+    // Runs `frames` frames, fewer when the game asks to quit; returns false once it has.
+    bool runFrames(std::uint64_t frames);
+    // Down at the next frame, up at the one after.
+    void tap(std::string_view key);
+    bool quit() const;
+    double frameTime() const { return frameTime_; }
+
+    engine::Runtime& runtime() const { return runtime_; }
+    LogEcho& echo() const { return echo_; }
+
+private:
+    engine::Runtime& runtime_;
+    double frameTime_;
+    LogEcho& echo_;
+    std::vector<std::string> tapped_;  // keys that go up after the next frame
+};
+
+// The object at `path` (names from a root down, joined by "/"), active or not; null when
+// none. Roots of the scene are searched first, then objects kept across loads.
+engine::GameObject* findByPath(const engine::Engine& engine, std::string_view path);
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(HeadlessSession& session) : session_(session) {}
+
+    // Runs every command in order; stops early only when the game quits (returns false).
+    bool run(const Script& script);
+    // Commands that could not be carried out (see the top of this file).
+    int failures() const { return failures_; }
+
+private:
+    void perform(const Script& script, const ScriptCommand& command);
+    void fail(const Script& script, const ScriptCommand& command, const std::string& why);
+
+    HeadlessSession& session_;
+    int failures_ = 0;
+};
+
+}  // namespace outrider

@@ -1,0 +1,189 @@
+#include "store_command.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/store/store.h"
+
+namespace outrider {
+namespace {
+
+enum class ValueType { Int, Float, Text };
+
+struct Stored {
+    std::string key;
+    ValueType type;
+};
+
+// The store reads every value into memory but does not list its keys or say a value's type;
+// the file does. Keys the store reads as absent (out of range on disk) are left out.
+std::optional<std::vector<Stored>> storedKeys(const engine::Store& store) {
+    sqlite3* db = store.connection();
+    if (!db) return std::nullopt;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, typeof(value) FROM kv", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        return std::nullopt;
+    std::vector<Stored> keys;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* key = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+        std::string k(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const std::string_view t = kind ? kind : "";
+        if (!store.hasKey(k)) continue;
+        if (t == "integer")
+            keys.push_back({std::move(k), ValueType::Int});
+        else if (t == "real")
+            keys.push_back({std::move(k), ValueType::Float});
+        else if (t == "text")
+            keys.push_back({std::move(k), ValueType::Text});
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return std::nullopt;
+    std::sort(keys.begin(), keys.end(),
+              [](const Stored& a, const Stored& b) { return a.key < b.key; });
+    return keys;
+}
+
+std::string valueText(const engine::Store& store, const Stored& s) {
+    switch (s.type) {
+        case ValueType::Int:
+            return std::to_string(store.getInt(s.key));
+        case ValueType::Float:
+            return formatFloat(store.getFloat(s.key));
+        case ValueType::Text:
+            break;
+    }
+    return store.getString(s.key);
+}
+
+template <class T>
+bool parseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+void reportStoreLines(const engine::Log& log, std::ostream& err) {
+    for (const engine::LogLine& line : log.lines()) err << line.text << '\n';
+}
+
+int run(const StoreCommandOptions& o, engine::Store& store, std::ostream& out, std::ostream& err) {
+    if (o.action == "dump" || o.action == "get") {
+        auto keys = storedKeys(store);
+        if (!keys) {
+            err << "outrider store: cannot list the values of " << store.path().string() << '\n';
+            return 1;
+        }
+        if (o.action == "dump") {
+            for (const Stored& s : *keys) out << s.key << " = " << valueText(store, s) << '\n';
+            return 0;
+        }
+        auto it = std::find_if(keys->begin(), keys->end(),
+                               [&](const Stored& s) { return s.key == o.key; });
+        if (it == keys->end()) {
+            err << "outrider store: no value has the key '" << o.key << "'\n";
+            return 1;
+        }
+        out << valueText(store, *it) << '\n';
+        return 0;
+    }
+    if (o.action == "delete") {
+        if (!store.hasKey(o.key)) {
+            err << "outrider store: no value has the key '" << o.key << "'\n";
+            return 1;
+        }
+        store.deleteKey(o.key);
+    } else if (o.type == "int") {
+        int v = 0;
+        if (!parseWhole(o.value, v)) {
+            err << "outrider store: '" << o.value
+                << "' is not a whole number from -2147483648 to 2147483647\n";
+            return 1;
+        }
+        store.setInt(o.key, v);
+    } else if (o.type == "float") {
+        float v = 0;
+        if (!parseWhole(o.value, v) || std::isnan(v)) {
+            err << "outrider store: '" << o.value << "' is not a number\n";
+            return 1;
+        }
+        store.setFloat(o.key, v);
+    } else {
+        store.setString(o.key, o.value);
+    }
+    if (!store.flush()) {
+        err << "outrider store: the change could not be written to " << store.path().string()
+            << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string formatFloat(float value) {
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";  // "inf" and "nan" have n
+    return text;
+}
+
+CLI::App* addStoreCommand(CLI::App& cli, StoreCommandOptions& o) {
+    CLI::App* store = cli.add_subcommand("store", "Read and change the game's store");
+    store->require_subcommand(1);
+    store->add_option("--store", o.store, "Store file (default: the user's data directory)");
+    auto action = [&](const char* name, const char* what) {
+        CLI::App* sub = store->add_subcommand(name, what);
+        sub->fallthrough();  // --store may come after the action too
+        sub->callback([&o, name] { o.action = name; });
+        return sub;
+    };
+    action("dump", "Print every value as 'key = value', sorted by key");
+    action("get", "Print the value of KEY")->add_option("KEY", o.key, "Key")->required();
+    CLI::App* set = action("set", "Set KEY to a value of a type");
+    set->add_option("KEY", o.key, "Key")->required();
+    set->add_option("TYPE", o.type, "int, float or text")
+        ->required()
+        ->check(CLI::IsMember({"int", "float", "text"}));
+    set->add_option("VALUE", o.value, "Value")->required();
+    action("delete", "Delete KEY")->add_option("KEY", o.key, "Key")->required();
+    return store;
+}
+
+int runStoreCommand(const StoreCommandOptions& o, std::ostream& out, std::ostream& err) {
+    if (o.store == ":memory:") {
+        err << "outrider store: an in-memory store holds nothing to read or keep\n";
+        return 1;
+    }
+    if (o.store.empty() && engine::Store::defaultPath().empty()) {
+        err << "outrider store: no place for the store (set XDG_DATA_HOME or HOME, or give "
+               "--store)\n";
+        return 1;
+    }
+    engine::Log log;
+    int status;
+    {
+        std::unique_ptr<engine::Store> store = o.store.empty()
+                                                   ? engine::Store::openDefault(log)
+                                                   : engine::Store::openFile(o.store, log);
+        if (!store->persistent()) {
+            reportStoreLines(log, err);
+            err << "outrider store: cannot open the store file\n";
+            return 1;
+        }
+        status = run(o, *store, out, err);
+    }
+    reportStoreLines(log, err);
+    return status;
+}
+
+}  // namespace outrider

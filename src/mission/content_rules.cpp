@@ -1,0 +1,28 @@
+#include "mission/content_rules.h"
+
+#include <array>
+
+namespace outrider::rules {
+
+namespace {
+
+// Every key the game stores under a fixed name; level objects and character cards use
+// their own names as keys beside these.
+constexpr std::array<std::string_view, 13> kPersistentKeys = {
+    "Score", "Rated", "key", "openlevel", "Px",      "Py",      "Pz",
+    "Rx",    "Ry",    "Rz",  "PlayerX",   "PlayerY", "PlayerZ",
+};
+
+}  // namespace
+
+bool isPersistentKey(std::string_view name) {
+    for (std::string_view key : kPersistentKeys)
+        if (key == name) return true;
+    return false;
+}
+
+std::string elementPath(std::string_view field, std::size_t index) {
+    return std::string(field) + "/" + std::to_string(index);
+}
+
+}  // namespace outrider::rules

@@ -1,0 +1,29 @@
+#pragma once
+// Helpers for the content rules the mission types register beside their fields (see
+// RuleDesc in platform/core/type_registry.h). A rule reads a component of a built, not yet
+// woken scene through its references and reports what would break the game; these are the
+// pieces several rules share.
+#include <string>
+#include <string_view>
+
+#include "platform/core/object.h"
+#include "platform/core/type_registry.h"
+
+namespace outrider::rules {
+
+// Reports "not assigned" at `where` when `ref` names nothing; says whether it names something.
+template <class T>
+bool assigned(const engine::Ref<T>& ref, std::string_view where, engine::RuleReport& report) {
+    if (ref) return true;
+    report.problem(where, "not assigned");
+    return false;
+}
+
+// Whether `name` is one of the game's own persistent keys ("Score", "Px", "key", ...), which a
+// level object's name (its completion key) must never be.
+bool isPersistentKey(std::string_view name);
+
+// "lvls/2": a list field's element, as a rule's `where`.
+std::string elementPath(std::string_view field, std::size_t index);
+
+}  // namespace outrider::rules

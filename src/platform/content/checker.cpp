@@ -1,0 +1,156 @@
+#include "platform/content/checker.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/content/json_document.h"
+#include "platform/content/record_file.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/engine.h"
+
+namespace engine::content {
+
+namespace {
+
+// Turns a rule's `where` ("lvls/2") into a problem at the checked value's pointer.
+class PointerReport final : public RuleReport {
+public:
+    PointerReport(std::vector<Problem>& out, const std::string& file, std::string base)
+        : out_(out), file_(file), base_(std::move(base)) {}
+    void problem(std::string_view where, std::string message) override {
+        std::string pointer = base_;
+        if (!where.empty()) {
+            pointer += '/';
+            pointer += where;
+        }
+        out_.push_back({file_, std::move(pointer), std::move(message)});
+    }
+
+private:
+    std::vector<Problem>& out_;
+    const std::string& file_;
+    std::string base_;
+};
+
+void checkValue(const FieldCodec& codec, void* value, const std::string& file,
+                const std::string& pointer, std::vector<Problem>& out);
+
+// The rules of `type` on `self`, then those of every record inside its fields.
+void checkRules(const TypeDesc& type, void* self, const std::string& file,
+                const std::string& pointer, std::vector<Problem>& out) {
+    PointerReport report(out, file, pointer);
+    for (const RuleDesc& rule : type.rules()) {
+        try {
+            rule.check(self, report);
+        } catch (const std::exception& e) {
+            report.problem("", "a rule of " + type.name() + " failed: " + e.what());
+        }
+    }
+    for (const FieldDesc& field : type.fields())
+        checkValue(*field.codec, field.address(self), file, pointerAppend(pointer, field.name),
+                   out);
+}
+
+void checkValue(const FieldCodec& codec, void* value, const std::string& file,
+                const std::string& pointer, std::vector<Problem>& out) {
+    if (codec.kind() == FieldKind::Record) {
+        checkRules(*codec.record(), value, file, pointer, out);
+    } else if (codec.kind() == FieldKind::List) {
+        const FieldCodec& element = *codec.element();
+        if (element.kind() != FieldKind::Record && element.kind() != FieldKind::List) return;
+        for (std::size_t i = 0, n = codec.size(value); i < n; ++i)
+            checkValue(element, codec.at(value, i), file, pointerAppend(pointer, i), out);
+    }
+}
+
+// Every component built from the record's own file, in hierarchy order.
+void checkComponents(const GameObject& object, const BuildRecord& record,
+                     std::vector<Problem>& out) {
+    for (const auto& c : object.components()) {
+        auto it = record.componentPointers.find(c->id());
+        if (it == record.componentPointers.end()) continue;
+        if (record.componentsWithFaults.count(c->id())) continue;
+        const TypeDesc& type = c->type();
+        checkRules(type, type.self(*c), record.file, it->second, out);
+    }
+    const Transform& t = object.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        checkComponents(t.child(i)->gameObject(), record, out);
+}
+
+void checkScene(const DetachedScene& scene, const BuildRecord& record, std::vector<Problem>& out) {
+    for (const GameObject* root : scene.roots()) checkComponents(*root, record, out);
+    for (const GameObject* root : scene.templates()) checkComponents(*root, record, out);
+}
+
+std::vector<Problem> check(const ContentIndex& index, Engine& engine, const TypeDesc* settingsType,
+                           void* settings) {
+    // The index outlives the check; the loader only borrows it.
+    const SceneLoader loader(std::shared_ptr<const ContentIndex>(std::shared_ptr<void>(), &index));
+    std::vector<Problem> problems;
+    std::vector<std::string> files;  // in the order they are checked, for sorting
+    auto add = [&](std::vector<Problem> found) {
+        problems.insert(problems.end(), std::make_move_iterator(found.begin()),
+                        std::make_move_iterator(found.end()));
+    };
+    for (const ContentIndex::Entry* scene : index.all(ContentIndex::Kind::Scene)) {
+        files.push_back(scene->file);
+        DetachedScene built(engine);
+        BuildRecord record;
+        add(loader.collectScene(scene->name, built, &record));
+        checkScene(built, record, problems);
+    }
+    for (const ContentIndex::Entry* prefab : index.all(ContentIndex::Kind::Prefab)) {
+        files.push_back(prefab->file);
+        DetachedScene built(engine);
+        BuildRecord record;
+        add(loader.collectPrefab(prefab->name, built, &record));
+        checkScene(built, record, problems);
+    }
+    if (const ContentIndex::Entry* entry = index.settings()) {
+        files.push_back(entry->file);
+        try {
+            const JsonDocument document = JsonDocument::read(entry->path, entry->file);
+            if (settingsType) {
+                add(collectRecord(document, *settingsType, settings));
+                if (settings) checkRules(*settingsType, settings, entry->file, "", problems);
+            }
+        } catch (const ContentError& e) {
+            problems.push_back(e.problem());
+        }
+    }
+
+    // File order, then the order found; a problem met twice (a prefab's fault seen through a
+    // scene's instance and in the prefab's own check) is given once.
+    std::unordered_map<std::string_view, std::size_t> rankOf;
+    for (const std::string& file : files) rankOf.emplace(file, rankOf.size());
+    auto rank = [&](const std::string& file) {
+        auto it = rankOf.find(file);
+        return it == rankOf.end() ? files.size() : it->second;
+    };
+    std::stable_sort(problems.begin(), problems.end(), [&](const Problem& a, const Problem& b) {
+        return rank(a.file) < rank(b.file);
+    });
+    std::vector<Problem> once;
+    std::unordered_set<std::string> seen;
+    for (Problem& p : problems)
+        if (seen.insert(p.text()).second) once.push_back(std::move(p));
+    return once;
+}
+
+}  // namespace
+
+std::vector<Problem> checkContent(const ContentIndex& index, Engine& engine,
+                                  const TypeDesc* settingsType) {
+    return check(index, engine, settingsType, nullptr);
+}
+
+std::vector<Problem> checkContent(const ContentIndex& index, Engine& engine,
+                                  const TypeDesc& settingsType, void* settings) {
+    return check(index, engine, &settingsType, settings);
+}
+
+}  // namespace engine::content

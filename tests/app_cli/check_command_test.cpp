@@ -1,0 +1,62 @@
+// `outrider check`: a clean folder gets its one summary line and status 0; a broken one gets
+// every problem, one a line as "file:pointer: message", in file order, and status 1; a folder
+// that cannot be read at all is status 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cli_support.h"
+
+namespace {
+
+using namespace clitest;
+
+TEST_F(CliTest, CheckSummarisesACleanFolder) {
+    const Result r = runOutrider({"check", "--content", fixture("content").string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "content: 2 scenes, 0 prefabs, 0 assets: no problems\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTest, CheckPrintsEveryProblemInFileOrder) {
+    const Result r = runOutrider({"check", "--content", fixture("broken").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = r.outLines();
+    // Where each problem is: the loader's own wording is its business, these are ours.
+    const char* const places[] = {
+        "scenes/Bad.scene.json:/objects/0/components/0/type: ",
+        "scenes/Bad.scene.json:/objects/1/components/0/interactable: ",
+        "settings.json:/storePage/scheme: ",
+        "settings.json:/adverts/fill: ",
+        "settings.json:/firstScene: ",
+    };
+    ASSERT_EQ(lines.size(), std::size(places)) << r.out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].rfind(places[i], 0), 0u) << lines[i];
+    EXPECT_NE(lines[0].find("'NoSuchComponent'"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[2],
+              "settings.json:/storePage/scheme: the store scheme must be https or http; the "
+              "default store page would open");
+    EXPECT_EQ(lines[3], "settings.json:/adverts/fill: the fill is a chance from 0 to 1, found 2");
+    EXPECT_EQ(lines[4], "settings.json:/firstScene: there is no scene 'Nowhere'");
+}
+
+TEST_F(CliTest, CheckWantsTheDefaultFirstSceneWithoutSettings) {
+    fs::copy(fixture("content"), dir_ / "content", fs::copy_options::recursive);
+    fs::remove(dir_ / "content" / "settings.json");
+    const Result r = runOutrider({"check", "--content", (dir_ / "content").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "settings.json: missing, and there is no scene 'MainScene' (the first scene when "
+              "settings.json names none)\n");
+}
+
+TEST_F(CliTest, CheckOfAFolderThatIsNotThereIsStatus2) {
+    const Result r = runOutrider({"check", "--content", (dir_ / "nothing").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("nothing"), std::string::npos) << r.err;
+}
+
+}  // namespace

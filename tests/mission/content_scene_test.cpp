@@ -1,0 +1,177 @@
+// The game's own content folder, loaded through the real content loader and played: the
+// gameplay scene as a designer laid it out must carry a level from the quest giver to the
+// win, and the checker must find nothing wrong with any of it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "checkpoints/level_npc.h"
+#include "mission/level_manager.h"
+#include "mission/mission_types.h"
+#include "mission/objective_manager.h"
+#include "platform/content/asset_kinds.h"
+#include "platform/content/checker.h"
+#include "platform/content/content_index.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/engine.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "test_world.h"
+
+namespace {
+
+using engine::GameObject;
+using testworld::TestWorld;
+
+std::shared_ptr<const engine::content::ContentIndex> gameContent() {
+    return std::make_shared<const engine::content::ContentIndex>(
+        engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR));
+}
+
+void registerTypes() {
+    engine::registerEngineTypes();
+    engine::content::registerEngineAssetKinds();
+    outrider::registerMissionTypes();
+}
+
+// The content's MainScene loaded into a test world, found by the paths a designer sees.
+struct LoadedScene {
+    TestWorld w;
+
+    LoadedScene() {
+        outrider::LevelNPC::currentNPCindex = 0;
+        registerTypes();
+        engine::content::registerScenes(gameContent(), w.engine().scenes());
+        w.engine().scenes().registerScene("Menu",
+                                          [](engine::Engine& e) { e.createObject("Menu"); });
+        w.engine().scenes().loadScene("MainScene");
+        w.step(2);  // the load at the end of the first frame, the starts in the second
+    }
+
+    // "PopCanvas/QuestSelection/Accept": a root by name, then children by name.
+    GameObject& at(const std::string& path) {
+        const std::string root = path.substr(0, path.find('/'));
+        for (GameObject* r : w.engine().sceneRoots()) {
+            if (r->name() != root) continue;
+            if (root.size() == path.size()) return *r;
+            if (engine::Transform* t = r->transform().find(path.substr(root.size() + 1)))
+                return t->gameObject();
+        }
+        ADD_FAILURE() << "no object " << path;
+        throw std::runtime_error("no object " + path);
+    }
+    template <class T>
+    T& get(const std::string& path) {
+        T* c = at(path).getComponent<T>();
+        if (!c) throw std::runtime_error(path + " has no such component");
+        return *c;
+    }
+    void meetGiver(const std::string& giver, engine::Collider& who) {
+        auto& trigger = get<engine::Collider>("LevelNPC_Manager/" + giver);
+        w.beginContact(trigger, who);
+        w.stepFixed();
+        w.endContact(trigger, who);
+        w.stepFixed();
+    }
+};
+
+TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
+    LoadedScene s;
+    TestWorld& w = s.w;
+    ASSERT_EQ(w.errorCount(), 0u);
+    ASSERT_EQ(w.engine().scenes().activeSceneName(), "MainScene");
+
+    // First launch: positions stored from the scene, score 0, every level registered.
+    EXPECT_TRUE(w.logged("has no Px"));
+    EXPECT_FLOAT_EQ(w.store().getFloat("Rx"), s.at("Horse").transform().position().x);
+    EXPECT_TRUE(w.store().hasKey("Px"));
+    EXPECT_EQ(w.store().getInt("Score", -1), 0);
+    EXPECT_EQ(s.get<engine::Text>("HUD/ScoreText").text, "0");
+    for (const char* level : {"Level 1", "Level 2", "Level 3"}) {
+        EXPECT_EQ(w.store().getInt(level, -1), 0) << level;
+        EXPECT_FALSE(s.at(level).activeSelf()) << level;
+    }
+
+    // The player walks into the first quest giver: the quest panel opens with the briefing.
+    auto& lm = s.get<outrider::LevelManager>("Level 1");
+    s.meetGiver("QuestGiver Miller", s.get<engine::Collider>("Player"));
+    GameObject& quest = s.at("PopCanvas/QuestSelection");
+    EXPECT_TRUE(quest.activeInHierarchy());
+    EXPECT_TRUE(s.get<engine::Canvas>("PopCanvas").enabled());
+    EXPECT_FALSE(s.get<engine::Canvas>("PlayerControls").enabled());
+    EXPECT_EQ(s.get<engine::Text>("PopCanvas/QuestSelection/Briefing").text, lm.LevelDescription);
+
+    // Accept: the level goes live and the quest givers go away.
+    ASSERT_EQ(w.click(s.get<engine::Button>("PopCanvas/QuestSelection/Accept")),
+              engine::ClickResult::Clicked);
+    w.step();
+    EXPECT_TRUE(s.at("Level 1").activeSelf());
+    EXPECT_FALSE(quest.activeSelf());
+    EXPECT_FALSE(s.at("LevelNPC_Manager").activeSelf());
+
+    // The opening sequence ends with the start button; the objective list shows the level's
+    // objectives with the first selected.
+    w.advance(6.1);
+    auto& list = s.get<engine::Dropdown>("HUD/ObjectiveList");
+    const auto& objectives = s.get<outrider::ObjectiveManager>("Level 1").objectives;
+    ASSERT_EQ(list.options().size(), objectives.size());
+    EXPECT_EQ(list.options()[0], objectives[0].ObjectiveDescription);
+    auto& start = s.get<engine::Button>("PopCanvas/StartOKButton");
+    ASSERT_EQ(w.click(start), engine::ClickResult::Clicked);
+    w.step();
+    EXPECT_TRUE(lm.UseTimer);
+    EXPECT_FALSE(start.gameObject().activeSelf());
+    EXPECT_TRUE(s.get<engine::Canvas>("HUD").enabled());
+
+    // Objectives are reported in order; a report out of turn changes nothing.
+    lm.TaskCompleted(objectives.back().ObjectiveName);
+    EXPECT_EQ(lm.ObjectiveCompleted, 0);
+    for (std::size_t i = 0; i < objectives.size(); ++i) {
+        lm.TaskCompleted(objectives[i].ObjectiveName);
+        w.step();
+        EXPECT_EQ(lm.ObjectiveCompleted, static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(w.sounds().playCount("audio/task"), objectives.size() - 1);
+    EXPECT_EQ(w.sounds().playCount("audio/win"), 1u);
+
+    // The win: 500 more on the score, the level marked completed, and the popup 2 s later.
+    EXPECT_EQ(w.store().getInt("Score"), 500);
+    EXPECT_EQ(w.store().getInt("Level 1"), 1);
+    EXPECT_EQ(s.get<engine::Text>("HUD/ScoreText").text, "500");
+    w.advance(2.1);
+    EXPECT_TRUE(s.at("PopCanvas/LevelUpPopup").activeInHierarchy());
+    EXPECT_FALSE(s.at("Level 1").activeSelf());
+    EXPECT_TRUE(s.at("LevelNPC_Manager").activeSelf());
+    EXPECT_FALSE(s.at("LevelNPC_Manager/QuestGiver Miller").activeSelf());
+
+    // Back to free roam from the popup.
+    ASSERT_EQ(w.click(s.get<engine::Button>("PopCanvas/LevelUpPopup/Next")),
+              engine::ClickResult::Clicked);
+    w.step();
+    EXPECT_FALSE(s.at("PopCanvas/LevelUpPopup").activeSelf());
+    EXPECT_TRUE(s.get<engine::Canvas>("HUD").enabled());
+    EXPECT_EQ(w.errorCount(), 0u);
+}
+
+TEST(ContentScene, TheCheckerFindsNothingWrongWithTheGamesContent) {
+    registerTypes();
+    TestWorld w;
+    const auto index = gameContent();
+    ASSERT_NE(index->scene("MainScene"), nullptr);
+    ASSERT_NE(index->settings(), nullptr);
+    for (const char* clip : {"audio/click", "audio/win", "audio/lose", "audio/popup", "audio/task",
+                             "audio/correct", "audio/wrong"})
+        EXPECT_NE(index->asset(clip), nullptr) << clip;
+
+    const std::vector<engine::content::Problem> problems =
+        engine::content::checkContent(*index, w.engine());
+    for (const auto& p : problems) ADD_FAILURE() << p.text();
+}
+
+}  // namespace
