@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "content_bench_support.h"
 #include "mission/mission_types.h"
@@ -151,6 +152,32 @@ std::size_t oursBuild(const Input& in, DetachedScene& scene) {
     return scene.objectCount();
 }
 
+// Objects and components of a tree, templates included: both builders must make the same.
+std::pair<std::size_t, std::size_t> countTree(const DetachedScene& scene) {
+    std::size_t objects = 0, components = 0;
+    std::vector<const engine::Transform*> todo;
+    for (const auto* list : {&scene.roots(), &scene.templates()})
+        for (const engine::GameObject* o : *list) todo.push_back(&o->transform());
+    while (!todo.empty()) {
+        const engine::Transform* t = todo.back();
+        todo.pop_back();
+        ++objects;
+        components += t->gameObject().components().size();
+        for (std::size_t i = 0; i < t->childCount(); ++i) todo.push_back(t->child(i));
+    }
+    return {objects, components};
+}
+
+// Skips the benchmark when the two builders do not make the same tree from the input.
+bool sameTrees(benchmark::State& state, const Input& in) {
+    DetachedScene ours(engineForBuilds()), theirs(engineForBuilds());
+    oursBuild(in, ours);
+    buildWithNlohmann(in.text, *in.index, theirs);
+    if (countTree(ours) == countTree(theirs)) return true;
+    state.SkipWithError("the nlohmann builder makes another tree than the loader");
+    return false;
+}
+
 void BM_Baseline_SimdjsonParse(benchmark::State& state) {
     const Input* in = inputOrSkip(state);
     if (!in) return;
@@ -254,7 +281,7 @@ BENCHMARK(BM_Ratio_OursOverSimdjson)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 void BM_Ratio_NlohmannOverOurs(benchmark::State& state) {
     const Input* in = inputOrSkip(state);
-    if (!in) return;
+    if (!in || !sameTrees(state, *in)) return;
     const auto [ours, nloh] = turnAbout(state, *in, [&](double& total, Clock::time_point t) {
         auto* scene = new DetachedScene(engineForBuilds());
         buildWithNlohmann(in->text, *in->index, *scene);

@@ -68,7 +68,8 @@ struct Writer {
         indent(depth + 1);
         raw("\"children\": [");
     }
-    void close(bool hadChildren) { raw(hadChildren ? "]}" : "]}"); }
+    // Ends the components list (or the children list after beginChildren) and the object.
+    void close() { raw("]}"); }
 };
 
 const char* const kAnchors[] = {"UpperLeft", "MiddleCenter", "LowerRight", "MiddleLeft"};
@@ -154,12 +155,12 @@ void widget(Writer& w, int depth, int n, const std::string& firstText) {
             break;
     }
     if (kind != 5 && kind != 7) add(rectTransform(n));
-    if (label.empty()) return w.close(false);
+    if (label.empty()) return w.close();
     w.beginChildren(depth);
     w.open(depth + 2, label, "Label " + std::to_string(n), "UI", n + 1);
     w.component(depth + 2, text(n, "Press here to continue"), true);
-    w.close(false);
-    w.close(true);
+    w.close();
+    w.close();
 }
 
 }  // namespace
@@ -212,10 +213,10 @@ std::string generateScene(int objects, int* madeObjects) {
         3,
         "{\"type\": \"AudioSource\", \"clip\": {\"asset\": \"audio/win\"}, \"playOnAwake\": false}",
         true);
-    w.close(false);
+    w.close();
     w.raw(",");
     w.open(3, "player", "Player", "Player", 3);
-    w.close(false);
+    w.close();
     w.raw(",");
     w.open(3, "npcs", "QuestGivers", "Untagged", 4);
     w.beginChildren(3);
@@ -226,10 +227,10 @@ std::string generateScene(int objects, int* madeObjects) {
                     "{\"type\": \"LevelNPC\", \"GM\": " + Writer::ref("gm", "GameManager") +
                         ", \"lvl\": " + Writer::ref("gm", "lvl") + "}",
                     true);
-        w.close(false);
+        w.close();
     }
-    w.close(true);
-    w.close(true);
+    w.close();
+    w.close();
 
     int n = 0;
     for (int l = 0; l < kLevels; ++l) {
@@ -277,11 +278,11 @@ std::string generateScene(int objects, int* madeObjects) {
                     if (i) w.raw(",");
                     widget(w, 7, n, "w" + std::to_string(n - n % 8));
                 }
-                w.close(true);
+                w.close();
             }
-            w.close(true);
+            w.close();
         }
-        w.close(true);
+        w.close();
     }
     w.raw("\n]}\n");
     if (madeObjects) *madeObjects = w.made;

@@ -4,13 +4,8 @@
 
 namespace outrider {
 
-void LogEcho::drain() {
-    if (log_.lines().empty()) return;
-    for (const engine::LogLine& line : log_.lines()) {
-        out_ << line.text << '\n';
-        out_.flush();
-    }
-    log_.clear();
+void echoLogTo(engine::Log& log, std::ostream& out) {
+    log.setEcho([&out](const engine::LogLine& line) { out << line.text << '\n' << std::flush; });
 }
 
 }  // namespace outrider

@@ -158,10 +158,14 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
 
     registerMissionTypes();
     content::registerEngineAssetKinds();
-    engine::Runtime rt = engine::makeRuntime(ro);
+    // Bounded: a long run keeps only recent lines; every line is echoed as it is written,
+    // the services' own start-up lines (the store's faults) included.
+    ro.maxKeptLogLines = 10000;
+    engine::Runtime rt = engine::makeRuntime(ro, [&logOut](engine::Log& log) {
+        echoLogTo(log, logOut);
+        return true;
+    });
     engine::Engine& e = *rt.engine;
-    LogEcho& echo = e.addService<LogEcho>(e.log(), logOut);
-    echo.drain();  // what the services said while they started (the store's faults)
     applySettings(settings, rt);
 
     content::registerScenes(index, e.scenes());
@@ -177,7 +181,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                                   }
                               });
 
-    HeadlessSession session(rt, options.frameTime, echo);
+    HeadlessSession session(rt, options.frameTime);
     e.scenes().loadScene(first);
     session.runFrames(1);
     if (e.scenes().activeSceneName() != first) {
@@ -203,7 +207,6 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
     e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(),
                              e.time().time()));
-    echo.drain();
     if (runner.failures() > 0) {
         err << "outrider run: " << runner.failures() << " script command"
             << (runner.failures() == 1 ? "" : "s") << " failed (error lines in the log)\n";

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "log_echo.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
@@ -13,8 +12,8 @@ namespace outrider {
 
 using Kind = ScriptCommand::Kind;
 
-HeadlessSession::HeadlessSession(engine::Runtime& runtime, double frameTime, LogEcho& echo)
-    : runtime_(runtime), frameTime_(frameTime), echo_(echo) {}
+HeadlessSession::HeadlessSession(engine::Runtime& runtime, double frameTime)
+    : runtime_(runtime), frameTime_(frameTime) {}
 
 bool HeadlessSession::runFrames(std::uint64_t frames) {
     engine::Engine& e = *runtime_.engine;
@@ -23,7 +22,6 @@ bool HeadlessSession::runFrames(std::uint64_t frames) {
         for (const std::string& key : tapped_) runtime_.input->queueKeyUp(key);
         tapped_.clear();
     }
-    echo_.drain();
     return !e.quitRequested();
 }
 
@@ -55,7 +53,6 @@ bool ScriptRunner::run(const Script& script) {
     for (const ScriptCommand& command : script.commands) {
         if (session_.quit()) return false;
         perform(script, command);
-        session_.echo().drain();
     }
     return !session_.quit();
 }

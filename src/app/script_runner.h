@@ -25,13 +25,11 @@ class Engine;
 
 namespace outrider {
 
-class LogEcho;
-
 // An engine stepped headless on a fixed frame time, with the keys a script taps.
 class HeadlessSession {
 public:
-    // The runtime and echo must outlive the session.
-    HeadlessSession(engine::Runtime& runtime, double frameTime, LogEcho& echo);
+    // The runtime must outlive the session.
+    HeadlessSession(engine::Runtime& runtime, double frameTime);
 
     // Runs `frames` frames, fewer when the game asks to quit; returns false once it has.
     bool runFrames(std::uint64_t frames);
@@ -41,12 +39,10 @@ public:
     double frameTime() const { return frameTime_; }
 
     engine::Runtime& runtime() const { return runtime_; }
-    LogEcho& echo() const { return echo_; }
 
 private:
     engine::Runtime& runtime_;
     double frameTime_;
-    LogEcho& echo_;
     std::vector<std::string> tapped_;  // keys that go up after the next frame
 };
 

@@ -2,7 +2,8 @@
 // faults stay fixed. Each is built the way the fuzzer builds it: as a scene file's text, with
 // the index of the game's content folder. The outcome must be a built tree or a ContentError
 // naming a file and saying what is wrong; `<case>.expected` beside an input holds the exact
-// error line when one was agreed on. Nothing may stay alive once the tree is gone.
+// error line when one was agreed on. Progress stays within 0..1, and nothing may stay alive
+// once the tree is gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,17 +64,20 @@ TEST(FuzzCases, EveryKeptInputBuildsOrFailsWithAClearError) {
 
         const std::size_t liveBefore = objectdb::liveCount();
         std::string error;
+        LoadProgress progress;
         try {
             const JsonDocument document =
                 JsonDocument::parse(readAll(input), "scenes/Fuzz.scene.json");
             DetachedScene scene(engine);
-            loader.loadSceneDocument(document, scene);
+            loader.loadSceneDocument(document, scene, &progress);
         } catch (const ContentError& e) {
             error = e.problem().text();
             EXPECT_FALSE(e.problem().file.empty());
             EXPECT_FALSE(e.problem().message.empty());
         }
         EXPECT_EQ(objectdb::liveCount(), liveBefore);
+        EXPECT_GE(progress.value(), 0.f);
+        EXPECT_LE(progress.value(), 1.f);
         if (hasExpected) {
             EXPECT_EQ(error, expected);
         }

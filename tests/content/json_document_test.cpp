@@ -118,6 +118,35 @@ TEST(JsonDocument, BrokenTextSaysWhereAndWhatInPlainWords) {
     for (const Broken& c : cases) EXPECT_EQ(messageOf(c.text), c.message) << "text: " << c.text;
 }
 
+TEST(JsonDocument, AKeyGivenTwiceInOneObjectIsRefusedWhereItIs) {
+    struct Case {
+        std::string text, pointer, message;
+    };
+    const Case cases[] = {
+        {R"({"a": 1, "a": 2})", "", "key 'a' is given twice"},
+        {R"({"objects": [{"name": "x"}, {"children": [], "children": [{}]}]})", "/objects/1",
+         "key 'children' is given twice"},
+        {R"([[{"k~/": {"x": 0, "y": 1, "x": 2}}]])", "/0/0/k~0~1", "key 'x' is given twice"},
+    };
+    for (const Case& c : cases) {
+        try {
+            JsonDocument::parse(c.text, "t.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.problem().pointer, c.pointer) << c.text;
+            EXPECT_EQ(e.problem().message, c.message) << c.text;
+        }
+    }
+    // The same key in different objects is fine, and so are many keys.
+    std::string wide = "{";
+    for (int i = 0; i < 100; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": 0";
+    wide += "}";
+    EXPECT_NO_THROW(JsonDocument::parse(R"([{"a": 1}, {"a": 2}])", "t.json"));
+    EXPECT_NO_THROW(JsonDocument::parse(wide, "t.json"));
+    EXPECT_EQ(messageOf(wide.substr(0, wide.size() - 1) + ",\"k7\": 1}"),
+              "key 'k7' is given twice");
+}
+
 TEST(JsonDocument, InvalidUtf8IsFoundInStringsKeysAndBetweenValues) {
     const Broken cases[] = {
         {"[\"\xff\"]", "invalid UTF-8 at line 1, column 3"},

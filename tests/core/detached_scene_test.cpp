@@ -187,7 +187,7 @@ TEST(BackgroundLoads, ProgressRisesFrameByFrameAndTheSceneTakesOverWhenAllowed) 
     EXPECT_FALSE(load.isDone());
 
     load.setAllowSceneActivation(true);
-    w.step();
+    stepUntil(w, [&] { return load.isDone(); });  // the worker may still be handing over
     EXPECT_TRUE(load.isDone());
     EXPECT_FALSE(load.failed());
     EXPECT_FLOAT_EQ(load.progress(), 1.f);

@@ -1,8 +1,10 @@
 #include "platform/content/json_document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/content/json_locator.h"
 
@@ -49,6 +51,97 @@ std::string describeFailure(std::string_view text, simdjson::error_code error) {
             break;
     }
     return "bad JSON " + at + ": " + fault->what;
+}
+
+// Whether `keys` names one key twice; `twice` gets it.
+bool hasDuplicate(std::vector<std::string_view>& keys, std::string_view& twice) {
+    if (keys.size() <= 16) {
+        for (std::size_t i = 1; i < keys.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (keys[i] == keys[j]) return twice = keys[i], true;
+        return false;
+    }
+    std::sort(keys.begin(), keys.end());
+    auto it = std::adjacent_find(keys.begin(), keys.end());
+    if (it == keys.end()) return false;
+    twice = *it;
+    return true;
+}
+
+// An object that names a key twice is refused: JSON readers disagree on which one counts, and
+// for a designer it is nearly always a copy-and-paste slip that would silently lose one of
+// the two. The walk keeps its own stack (the parser has already bounded the depth).
+void refuseDuplicateKeys(const JsonDocument& document) {
+    using simdjson::dom::element;
+    using simdjson::dom::element_type;
+    struct Frame {
+        bool isObject = false;
+        simdjson::dom::object::iterator member, memberEnd;
+        simdjson::dom::array::iterator item, itemEnd;
+        std::size_t index = 0;  // of the array item being visited
+        bool visiting = false;  // a child container of this frame is on the stack above it
+    };
+    std::vector<Frame> stack;
+    std::vector<std::string_view> keys;
+    auto pointerOfStack = [&] {
+        std::string pointer;
+        for (const Frame& f : stack) {
+            if (f.isObject)
+                pointer = pointerAppend(pointer, f.member.key());
+            else
+                pointer = pointerAppend(pointer, f.index);
+        }
+        return pointer;
+    };
+    auto enter = [&](element value) {
+        if (value.type() == element_type::OBJECT) {
+            simdjson::dom::object object(value);
+            keys.clear();
+            for (auto [key, member] : object) keys.push_back(key);
+            std::string_view twice;
+            if (hasDuplicate(keys, twice))
+                document.fail(pointerOfStack(), "key '" + std::string(twice) + "' is given twice");
+            Frame f;
+            f.isObject = true;
+            f.member = object.begin();
+            f.memberEnd = object.end();
+            stack.push_back(f);
+        } else if (value.type() == element_type::ARRAY) {
+            simdjson::dom::array array(value);
+            Frame f;
+            f.item = array.begin();
+            f.itemEnd = array.end();
+            stack.push_back(f);
+        }
+    };
+    enter(document.root());
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        // A frame stays on a child container until that child is done, so that the pointer
+        // built from the stack names where a fault is.
+        if (f.visiting) {
+            f.visiting = false;
+            if (f.isObject)
+                ++f.member;
+            else
+                ++f.item, ++f.index;
+        }
+        const bool atEnd = f.isObject ? f.member == f.memberEnd : f.item == f.itemEnd;
+        if (atEnd) {
+            stack.pop_back();
+            continue;
+        }
+        const element child = f.isObject ? f.member.value() : *f.item;
+        const element_type type = child.type();
+        if (type == element_type::OBJECT || type == element_type::ARRAY) {
+            f.visiting = true;
+            enter(child);  // may grow the stack: `f` is not used after this
+        } else if (f.isObject) {
+            ++f.member;
+        } else {
+            ++f.item, ++f.index;
+        }
+    }
 }
 
 }  // namespace
@@ -109,6 +202,7 @@ JsonDocument JsonDocument::fromPadded(const char* data, std::size_t size, std::s
     if (error == simdjson::MEMALLOC)
         document.fail("", "cannot read the file: not enough memory to parse it");
     if (error != simdjson::SUCCESS) document.fail("", describeFailure(text, error));
+    refuseDuplicateKeys(document);
     return document;
 }
 

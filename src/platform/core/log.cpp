@@ -15,6 +15,7 @@ void Log::write(LogLevel level, std::string_view text) {
         lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(maxKept_ / 2));
     }
     lines_.push_back({level, std::string(text)});
+    if (echo_) echo_(lines_.back());
     if (!sink_) return;
     switch (level) {
         case LogLevel::Info:

@@ -6,6 +6,7 @@
 // `info`; engine faults that must not stop the game (a dead handle used, a message without a
 // receiver, a failed store commit) are `error` lines.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,11 +54,15 @@ public:
     void writeToStderr();
     // Returns false (and logs an error) when the file cannot be opened.
     bool writeToFile(const std::string& path);
+    // Hands every line from now on to `echo` as it is written (the headless program prints
+    // the text alone). Empty stops echoing.
+    void setEcho(std::function<void(const LogLine&)> echo) { echo_ = std::move(echo); }
 
 private:
     std::vector<LogLine> lines_;
     std::size_t maxKept_ = 0;
     std::shared_ptr<spdlog::logger> sink_;
+    std::function<void(const LogLine&)> echo_;
 };
 
 }  // namespace engine

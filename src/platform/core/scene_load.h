@@ -16,6 +16,7 @@ namespace engine {
 class LoadProgress {
 public:
     void report(float fraction) {
+        if (!(fraction <= 1.f)) fraction = 1.f;  // past the end, or not a number
         float seen = value_.load(std::memory_order_relaxed);
         while (fraction > seen &&
                !value_.compare_exchange_weak(seen, fraction, std::memory_order_relaxed)) {
