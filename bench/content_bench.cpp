@@ -10,7 +10,8 @@
 //                               simdjson with a fresh parser, as a load of one file has (the
 //                               loader's JsonDocument owns its parser); rate_vs_reused_parser
 //                               is against a parser kept warm across parses, for reference
-//   BM_Ratio_NlohmannOverOurs   speedup = nlohmann time / our time            (target >= 5)
+//   BM_Ratio_NlohmannOverOurs   speedup = nlohmann time / our time            (target >= 5);
+//                               skipped unless both make as many objects and components
 //   BM_MemoryPerObject          bytes the built tree holds per object
 #include <benchmark/benchmark.h>
 #include <malloc.h>

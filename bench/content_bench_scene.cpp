@@ -87,10 +87,9 @@ std::string text(int n, const std::string& words) {
            "\", \"fontSize\": " + std::to_string(12 + n % 20) + ", \"alignment\": \"" +
            kAnchors[n % 4] + "\", \"color\": [0.2, 0.4, 0.6, 1], \"raycastTarget\": false}";
 }
-// (Image's own "type" field cannot be given: a component's "type" key names its type.)
 std::string image(int n, bool filled) {
     return std::string("{\"type\": \"Image\", \"sprite\": \"ui/panel_") + std::to_string(n % 12) +
-           "\", \"raycastTarget\": " + (filled ? "false" : "true") + ", \"fillMethod\": \"" +
+           "\", \"imageType\": \"" + (filled ? "Filled" : "Simple") + "\", \"fillMethod\": \"" +
            (n % 2 ? "Radial360" : "Vertical") +
            "\", \"fillAmount\": " + Writer::num(n % 10 / 10.0) + ", \"color\": [1, 1, 1, 0.8]}";
 }

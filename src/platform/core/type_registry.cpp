@@ -1,5 +1,7 @@
 #include "platform/core/type_registry.h"
 
+#include "platform/core/transform.h"
+
 #include <cxxabi.h>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -32,7 +34,13 @@ void TypeDesc::visitRefs(void* object, const RefVisitor& visit) const {
 }
 
 TypeRegistry& TypeRegistry::global() {
-    static TypeRegistry registry;
+    // Every object has a transform, so its type is always known by name (references to an
+    // object's transform name it); scene files cannot add one as a component.
+    static TypeRegistry registry = [] {
+        TypeRegistry r;
+        r.add(typeOf<Transform>());
+        return r;
+    }();
     return registry;
 }
 
