@@ -1,13 +1,13 @@
 #include "store_command.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -16,54 +16,11 @@
 namespace outrider {
 namespace {
 
-enum class ValueType { Int, Float, Text };
-
-struct Stored {
-    std::string key;
-    ValueType type;
-};
-
-// The store reads every value into memory but does not list its keys or say a value's type;
-// the file does. Keys the store reads as absent (out of range on disk) are left out.
-std::optional<std::vector<Stored>> storedKeys(const engine::Store& store) {
-    sqlite3* db = store.connection();
-    if (!db) return std::nullopt;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, typeof(value) FROM kv", -1, &stmt, nullptr) !=
-        SQLITE_OK)
-        return std::nullopt;
-    std::vector<Stored> keys;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* key = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-        std::string k(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        const std::string_view t = kind ? kind : "";
-        if (!store.hasKey(k)) continue;
-        if (t == "integer")
-            keys.push_back({std::move(k), ValueType::Int});
-        else if (t == "real")
-            keys.push_back({std::move(k), ValueType::Float});
-        else if (t == "text")
-            keys.push_back({std::move(k), ValueType::Text});
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return std::nullopt;
-    std::sort(keys.begin(), keys.end(),
-              [](const Stored& a, const Stored& b) { return a.key < b.key; });
-    return keys;
-}
-
-std::string valueText(const engine::Store& store, const Stored& s) {
-    switch (s.type) {
-        case ValueType::Int:
-            return std::to_string(store.getInt(s.key));
-        case ValueType::Float:
-            return formatFloat(store.getFloat(s.key));
-        case ValueType::Text:
-            break;
-    }
-    return store.getString(s.key);
+// A value as dump and get print it: floats in a form that reads back as the same float.
+std::string valueText(const engine::Store::StoredValue& value) {
+    if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&value)) return formatFloat(*f);
+    return std::get<std::string>(value);
 }
 
 template <class T>
@@ -79,22 +36,19 @@ void reportStoreLines(const engine::Log& log, std::ostream& err) {
 
 int run(const StoreCommandOptions& o, engine::Store& store, std::ostream& out, std::ostream& err) {
     if (o.action == "dump" || o.action == "get") {
-        auto keys = storedKeys(store);
-        if (!keys) {
-            err << "outrider store: cannot list the values of " << store.path().string() << '\n';
-            return 1;
-        }
+        const auto entries = store.entries();
         if (o.action == "dump") {
-            for (const Stored& s : *keys) out << s.key << " = " << valueText(store, s) << '\n';
+            for (const auto& [key, value] : entries)
+                out << key << " = " << valueText(value) << '\n';
             return 0;
         }
-        auto it = std::find_if(keys->begin(), keys->end(),
-                               [&](const Stored& s) { return s.key == o.key; });
-        if (it == keys->end()) {
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const auto& e) { return e.first == o.key; });
+        if (it == entries.end()) {
             err << "outrider store: no value has the key '" << o.key << "'\n";
             return 1;
         }
-        out << valueText(store, *it) << '\n';
+        out << valueText(it->second) << '\n';
         return 0;
     }
     if (o.action == "delete") {

@@ -2,12 +2,14 @@
 // through the file, and how the frame's writes reach SQLite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
@@ -171,6 +173,24 @@ TEST(StoreValues, ValuesSurviveTheFileExactly) {
     EXPECT_EQ(store->getInt(trickyKey), 1);
     EXPECT_EQ(store->getFloat("nan"), 1.f);
     EXPECT_EQ(RawDb(dir / "store.db").query("SELECT count(*) FROM kv"), "13");
+
+    // The listing tools print: every key once, sorted, with its type; a delete shows at once.
+    store->deleteKey("max");
+    const auto entries = store->entries();
+    ASSERT_EQ(entries.size(), 12u);
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+                               [](const auto& a, const auto& b) { return a.first < b.first; }));
+    EXPECT_EQ(entries.front().first, "");
+    for (const auto& [key, value] : entries) {
+        EXPECT_NE(key, "max");
+        if (key == "min") {
+            EXPECT_EQ(std::get<int>(value), INT_MIN);
+        } else if (key == "third") {
+            EXPECT_EQ(std::get<float>(value), 1.f / 3.f);
+        } else if (key == "binary") {
+            EXPECT_EQ(std::get<std::string>(value), binaryText);
+        }
+    }
 }
 
 // Records the SQL text of every statement SQLite runs on the store's connection.

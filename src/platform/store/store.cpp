@@ -133,6 +133,15 @@ bool Store::hasKey(std::string_view key) const {
     return it != values_.end() && it->second.present;
 }
 
+std::vector<std::pair<std::string, Store::StoredValue>> Store::entries() const {
+    std::vector<std::pair<std::string, StoredValue>> out;
+    for (const auto& [key, entry] : values_)
+        if (entry.present) out.emplace_back(key, entry.value);
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
 void Store::setInt(std::string_view key, int value) {
     set(key, value);
 }

@@ -85,6 +85,9 @@ public:
     void setString(std::string_view key, std::string_view value);
     std::string getString(std::string_view key, std::string_view defaultValue = "") const;
     bool hasKey(std::string_view key) const;
+    // Every key with its value, sorted by key (tools: `outrider store dump`).
+    using StoredValue = std::variant<int, float, std::string>;
+    std::vector<std::pair<std::string, StoredValue>> entries() const;
     void deleteKey(std::string_view key);
     void deleteAll();
 
