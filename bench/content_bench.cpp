@@ -6,10 +6,10 @@
 // Every side starts from the file's text in memory, and a built tree is destroyed outside the
 // timed part. The ratio benchmarks run both sides turn about, so that a busy machine slows
 // them alike; their counters are the figures to report:
-//   BM_Ratio_OursOverSimdjson   rate_vs_simdjson = simdjson time / our time   (target >= 0.3);
-//                               simdjson with a fresh parser, as a load of one file has (the
-//                               loader's JsonDocument owns its parser); rate_vs_reused_parser
-//                               is against a parser kept warm across parses, for reference
+//   BM_Ratio_OursOverSimdjson   rate_vs_simdjson = simdjson time / our time   (target >= 0.3),
+//                               simdjson with a parser kept warm across parses, as the loader
+//                               keeps its own (a small pool per thread); rate_vs_fresh_parser
+//                               is against a new parser per file, for reference
 //   BM_Ratio_NlohmannOverOurs   speedup = nlohmann time / our time            (target >= 5);
 //                               skipped unless both make as many objects and components
 //   BM_MemoryPerObject          bytes the built tree holds per object
@@ -139,7 +139,7 @@ const Input* inputOrSkip(benchmark::State& state) {
 }
 
 void simdjsonParse(const Input& in) {
-    simdjson::dom::parser parser;  // a fresh parser per file, as a load of one file has
+    simdjson::dom::parser parser;  // a fresh parser per file (the reference figure)
     simdjson::dom::element root;
     if (parser.parse(in.text.data(), in.text.size(), true).get(root) != simdjson::SUCCESS)
         std::abort();
@@ -270,8 +270,8 @@ void BM_Ratio_OursOverSimdjson(benchmark::State& state) {
     });
     const double n = static_cast<double>(state.iterations());
     const double mb = static_cast<double>(in->text.size()) / 1e6;
-    state.counters["rate_vs_simdjson"] = fresh / ours;  // target >= 0.3
-    state.counters["rate_vs_reused_parser"] = warm / ours;
+    state.counters["rate_vs_simdjson"] = warm / ours;  // target >= 0.3
+    state.counters["rate_vs_fresh_parser"] = fresh / ours;
     state.counters["ours_MBps"] = mb / (ours / n / 1e9);
     state.counters["simdjson_MBps"] = mb / (fresh / n / 1e9);
     state.counters["reused_parser_MBps"] = mb / (warm / n / 1e9);

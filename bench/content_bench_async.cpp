@@ -1,6 +1,6 @@
 // A background load under a running game: 10,000 behaviours on objects kept across loads,
 // each with a small update, while the generated scene of 20,000 objects is built on a worker
-// thread and then takes over from the same scene loaded before. Frames run back to back on
+// thread and then takes over from a small loading scene, as the game's loading screen does. Frames run back to back on
 // the main thread (no vsync wait), each timed with the wall clock. Each repetition makes five
 // loads at once and five in the background, turn about. Counters (milliseconds):
 //   usual_ms            median frame before a background load (the highest of the five)
@@ -9,7 +9,7 @@
 //   over_16ms           frames of the loads above 16.7 ms, takeovers apart   (target: 0)
 //   frames              frames a background load took (the most of the five)
 //   takeover_ms         the frame in which the scene takes over (adopts and wakes the new
-//                       objects, removes the old scene): the median; takeover_max_ms
+//                       objects, removes the loading scene): the median; takeover_max_ms
 //   at_once_ms          the frame of a load at once of the same scene (median)
 //   total_over_at_once  median whole background load (call to takeover) / at_once_ms
 //                                                                            (target <= 1.2)
@@ -83,8 +83,15 @@ void BM_BackgroundLoad(benchmark::State& state) {
                                         e.scenes());
         for (int i = 0; i < 60; ++i) e.runFrame(kFrame);
 
-        e.scenes().loadScene("Big");  // the scene every load below replaces
-        for (int i = 0; i < 30; ++i) e.runFrame(kFrame);
+        // The scene every load below replaces: a loading screen's few objects.
+        e.scenes().registerScene("Loading", [](Engine& engine) {
+            GameObject& canvas = engine.createObject("Canvas");
+            engine.createObject("Bar", &canvas.transform()).addComponent<Drifter>();
+        });
+        auto toLoadingScreen = [&] {
+            e.scenes().loadScene("Loading");
+            for (int i = 0; i < 30; ++i) e.runFrame(kFrame);
+        };
 
         // Loads at once and in the background, turn about, so that both meet the same machine.
         std::vector<double> atOnce, totals, takeovers;
@@ -92,9 +99,10 @@ void BM_BackgroundLoad(benchmark::State& state) {
         int frames = 0, over16 = 0;
         bool backwards = false, finished = true;
         for (int round = 0; round < kRounds && finished; ++round) {
+            toLoadingScreen();
             e.scenes().loadScene("Big");
             atOnce.push_back(timedFrame(e));
-            for (int i = 0; i < 30; ++i) e.runFrame(kFrame);
+            toLoadingScreen();
 
             std::vector<double> before;
             for (int i = 0; i < 120; ++i) before.push_back(timedFrame(e));

@@ -8,8 +8,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "loader_test_types.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/content/content_index.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/detached_scene.h"
 #include "scratch_folder.h"
+#include "test_world.h"
 
 namespace engine::content {
 namespace {
@@ -197,6 +202,53 @@ TEST(AssetKinds, RegistryGivesEachTypeItsLatestFillerAndKeepsOldOnesCallable) {
     EXPECT_EQ(tint.asset, "first a");
     (*second)("b", "b.tint", &tint);
     EXPECT_EQ(tint.asset, "second b");
+}
+
+// The index keeps what an asset filled, for every load over it: a later load does not read the
+// file again (the index is the folder as it was scanned); a new scan reads it anew, and a file
+// that could not be used is tried, and refused, on every load.
+TEST(AssetKinds, FillsAreKeptPerIndexButNotFaults) {
+    loadertest::registerTypes();
+    testing::ScratchFolder folder;
+    const auto wav = [](std::size_t bytes) {
+        return riff(pcmFmt(1, 44100, 16) + chunk("data", std::string(bytes, '\0')));
+    };
+    folder.write("scenes/S.scene.json",
+                 R"({"objects": [{"components": [{"type": "Probe", "sound": {"asset": "audio/a"}},
+                                                 {"type": "Probe", "sound": {"asset": "audio/b"}}]}]})");
+    folder.write("assets/audio/a.wav", wav(88200));  // 1 s
+    folder.write("assets/audio/b.wav", "RIFF");
+    testworld::TestWorld w;
+    struct Loaded {
+        float a = -1;
+        std::vector<Problem> problems;
+    };
+    const auto load = [&](const std::shared_ptr<const ContentIndex>& index) {
+        engine::DetachedScene scene(w.engine());
+        Loaded out;
+        out.problems = SceneLoader(index).collectScene("S", scene);
+        if (!scene.roots().empty()) {
+            if (const auto* probe = scene.roots()[0]->getComponent<loadertest::Probe>())
+                out.a = probe->sound.length;
+        }
+        return out;
+    };
+    const auto index = std::make_shared<const ContentIndex>(ContentIndex::scan(folder.path()));
+    const Loaded first = load(index);
+    EXPECT_NEAR(first.a, 1.0f, 1e-4f);
+    ASSERT_EQ(first.problems.size(), 1u);
+
+    folder.write("assets/audio/a.wav", wav(44100));  // now half a second
+    const Loaded again = load(index);
+    EXPECT_NEAR(again.a, 1.0f, 1e-4f);  // kept
+    ASSERT_EQ(again.problems.size(), 1u);
+    EXPECT_EQ(again.problems[0].text(), first.problems[0].text());
+
+    const Loaded rescanned =
+        load(std::make_shared<const ContentIndex>(ContentIndex::scan(folder.path())));
+    EXPECT_NEAR(rescanned.a, 0.5f, 1e-4f);
+    const Loaded copied = load(std::make_shared<const ContentIndex>(*index));
+    EXPECT_NEAR(copied.a, 0.5f, 1e-4f);  // a copy keeps nothing of the original's
 }
 
 }  // namespace

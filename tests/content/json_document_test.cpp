@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/content/json_locator.h"
 #include "scratch_folder.h"
@@ -248,6 +249,31 @@ TEST(JsonDocument, FaultScannerAcceptsWhatTheParserAccepts) {
 TEST(JsonDocument, ByteOrderMarkIsSkipped) {
     const JsonDocument document = JsonDocument::parse("\xEF\xBB\xBF{\"a\": 1}", "t.json");
     EXPECT_EQ(document.root()["a"].get_int64().value(), 1);
+}
+
+// Parsers are reused from a pool of the thread: a document's values stay its own while others
+// are parsed, refused and dropped around it, and one that goes on another thread is fine.
+TEST(JsonDocument, DocumentsKeepTheirValuesWhileParsersAreReused) {
+    auto valueOf = [](const JsonDocument& d) {
+        return std::string(d.root()["v"].get_string().value());
+    };
+    std::optional<JsonDocument> kept[6];
+    for (int i = 0; i < 6; ++i) {
+        const std::string v = "value " + std::to_string(i) + std::string(i * 5000, 'x');
+        kept[i].emplace(JsonDocument::parse("{\"v\": \"" + v + "\"}", "t.json"));
+        { const JsonDocument dropped = JsonDocument::parse(R"({"v": "dropped"})", "t.json"); }
+        EXPECT_THROW(JsonDocument::parse(R"({"v": 1, "v": 2})", "t.json"), ContentError);
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(valueOf(*kept[i]), "value " + std::to_string(i) + std::string(i * 5000, 'x'));
+
+    std::thread([&] { kept[0].reset(); }).join();  // given to that thread's pool, which goes
+    std::thread([&] {
+        const JsonDocument there = JsonDocument::parse(R"({"v": "there"})", "t.json");
+        kept[1].reset();
+        EXPECT_EQ(valueOf(there), "there");
+    }).join();
+    EXPECT_EQ(valueOf(*kept[2]), "value 2" + std::string(10000, 'x'));
 }
 
 TEST(JsonDocument, ReadsAFileWithItsNameInMessages) {

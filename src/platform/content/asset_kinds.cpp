@@ -17,8 +17,8 @@ struct Registry {
     std::shared_mutex mutex;
     // Fillers are never freed while the program runs: one replaced by a later registration
     // may still be running on a worker thread.
-    std::list<AssetFiller> fillers;
-    std::unordered_map<const TypeDesc*, const AssetFiller*> byType;
+    std::list<AssetKind> kinds;
+    std::unordered_map<const TypeDesc*, const AssetKind*> byType;
 };
 
 Registry& registry() {
@@ -52,23 +52,28 @@ void fillAudioClip(const std::string& name, const std::filesystem::path& file, v
 
 }  // namespace
 
-void registerAssetKind(const TypeDesc& recordType, AssetFiller filler) {
+void registerAssetKind(const TypeDesc& recordType, AssetFiller filler, AssetRecordMaker make) {
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
-    r.fillers.push_back(std::move(filler));
-    r.byType[&recordType] = &r.fillers.back();
+    r.kinds.push_back({std::move(filler), std::move(make)});
+    r.byType[&recordType] = &r.kinds.back();
 }
 
-const AssetFiller* assetFiller(const TypeDesc& recordType) {
+const AssetKind* assetKind(const TypeDesc& recordType) {
     Registry& r = registry();
     std::shared_lock lock(r.mutex);
     const auto it = r.byType.find(&recordType);
     return it == r.byType.end() ? nullptr : it->second;
 }
 
+const AssetFiller* assetFiller(const TypeDesc& recordType) {
+    const AssetKind* kind = assetKind(recordType);
+    return kind ? &kind->fill : nullptr;
+}
+
 void registerEngineAssetKinds() {
     static std::once_flag once;
-    std::call_once(once, [] { registerAssetKind(typeOf<AudioClip>(), fillAudioClip); });
+    std::call_once(once, [] { registerAssetKind<AudioClip>(fillAudioClip); });
 }
 
 }  // namespace engine::content

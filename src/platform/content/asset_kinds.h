@@ -4,6 +4,7 @@
 // length read from a WAV header), before any load; lookups are then safe on any thread.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/type_registry.h"
@@ -15,12 +16,29 @@ namespace engine::content {
 using AssetFiller =
     std::function<void(const std::string& name, const std::filesystem::path& file, void* record)>;
 
+// A fresh record of the kind's type. With one, a fill is kept by the content index and
+// copied into every later load over it, instead of reading the file again.
+using AssetRecordMaker = std::function<std::shared_ptr<void>()>;
+
+struct AssetKind {
+    AssetFiller fill;
+    AssetRecordMaker make;  // empty: fills are kept for one load only
+};
+
 // Registering a type again replaces its filler for later lookups; a filler already looked up
 // stays valid (a load on a worker thread may be running it). Registration takes a lock, but
 // belongs at start-up, before loads begin.
-void registerAssetKind(const TypeDesc& recordType, AssetFiller filler);
+void registerAssetKind(const TypeDesc& recordType, AssetFiller filler, AssetRecordMaker make = {});
+// The same, for a record type whose fills the index may keep.
+template <class R>
+void registerAssetKind(AssetFiller filler) {
+    registerAssetKind(typeOf<R>(), std::move(filler),
+                      [] { return std::static_pointer_cast<void>(std::make_shared<R>()); });
+}
 // The filler for a record type, or null when that type is not filled from assets.
 const AssetFiller* assetFiller(const TypeDesc& recordType);
+// The whole kind (filler and maker), or null.
+const AssetKind* assetKind(const TypeDesc& recordType);
 
 // Registers the engine layer's own kinds. Idempotent. AudioClip: `name` is the asset name
 // ("audio/win"); `length` comes from the header of a .wav file and is 0 for .ogg, .mp3 and

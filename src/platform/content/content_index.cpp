@@ -190,12 +190,41 @@ bool ContentIndex::isPlainName(Kind kind, std::string_view name) {
 }
 
 void ContentIndex::add(Kind kind, Entry entry) {
+    fills_.clear();  // an entry replaced in place may be another file
     std::string name = entry.name;
     entries_[slot(kind)].insert_or_assign(std::move(name), std::move(entry));
 }
 
 void ContentIndex::setSettings(Entry entry) {
     settings_ = std::move(entry);
+}
+
+std::shared_ptr<const void> ContentIndex::filledAsset(const Entry& asset,
+                                                      const TypeDesc& type) const {
+    return fills_.find(&asset, &type);
+}
+
+void ContentIndex::keepFilledAsset(const Entry& asset, const TypeDesc& type,
+                                   std::shared_ptr<const void> record) const {
+    fills_.keep(&asset, &type, std::move(record));
+}
+
+void ContentIndex::FillCache::clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+}
+
+std::shared_ptr<const void> ContentIndex::FillCache::find(const void* entry,
+                                                          const void* type) const {
+    std::lock_guard lock(mutex_);
+    const auto it = records_.find({entry, type});
+    return it == records_.end() ? nullptr : it->second;
+}
+
+void ContentIndex::FillCache::keep(const void* entry, const void* type,
+                                   std::shared_ptr<const void> record) {
+    std::lock_guard lock(mutex_);
+    records_.try_emplace({entry, type}, std::move(record));  // the first one kept stays
 }
 
 const char* kindName(ContentIndex::Kind kind) {

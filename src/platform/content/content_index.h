@@ -14,10 +14,16 @@
 // "."), and every symbolic link, so nothing outside the root is ever reached through it.
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class TypeDesc;
+}
 
 namespace engine::content {
 
@@ -63,10 +69,36 @@ public:
     void add(Kind kind, Entry entry);
     void setSettings(Entry entry);
 
+    // Records filled from asset files ({"asset": "audio/win"}), kept for every load over this
+    // index: it is a snapshot of the folder, so an asset's fill is the same for all of them.
+    // Null when none is kept. Safe on any thread; what is kept is never changed.
+    std::shared_ptr<const void> filledAsset(const Entry& asset, const TypeDesc& type) const;
+    void keepFilledAsset(const Entry& asset, const TypeDesc& type,
+                         std::shared_ptr<const void> record) const;
+
 private:
+    // A copy of an index starts with nothing kept (its entries are others).
+    class FillCache {
+    public:
+        FillCache() = default;
+        FillCache(const FillCache&) {}
+        FillCache& operator=(const FillCache&) {
+            clear();
+            return *this;
+        }
+        void clear();
+        std::shared_ptr<const void> find(const void* entry, const void* type) const;
+        void keep(const void* entry, const void* type, std::shared_ptr<const void> record);
+
+    private:
+        mutable std::mutex mutex_;
+        std::map<std::pair<const void*, const void*>, std::shared_ptr<const void>> records_;
+    };
+
     std::filesystem::path root_;
     std::map<std::string, Entry, std::less<>> entries_[3];
     std::optional<Entry> settings_;
+    mutable FillCache fills_;
 };
 
 const char* kindName(ContentIndex::Kind kind);  // "scene", "prefab", "asset"

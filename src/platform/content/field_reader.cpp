@@ -22,14 +22,22 @@ bool Faults::add(Problem problem) {
 
 std::string Pointer::text() const {
     std::string out;
-    for (const Part& p : parts_)
+    for (std::size_t i = 0; i < size_; ++i) {
+        const Part& p = parts_[i];
         out = p.isIndex ? pointerAppend(out, p.size)
                         : pointerAppend(out, std::string_view(p.data, p.size));
+    }
     return out;
 }
 
 bool FieldContext::reference(const FieldCodec&, void*, std::string_view, std::string_view, bool) {
     return fail("references cannot be given in this file");
+}
+
+const std::vector<std::string_view>& FieldContext::enumNames(const FieldCodec& codec) {
+    for (const auto& [known, names] : enumNames_)
+        if (known == &codec) return names;
+    return enumNames_.emplace_back(&codec, codec.enumNames()).second;
 }
 
 GameObject* FieldContext::prefabTemplate(std::string_view) {
@@ -68,7 +76,8 @@ bool isNumber(element_type t) {
 }
 
 // A whole number within int32, for ints and enumerations given by number.
-bool readWhole(FieldContext& cx, element value, std::string_view typeName, long long& out) {
+// `codec` names the type in a message (null: int); its name is made only for one.
+bool readWhole(FieldContext& cx, element value, const FieldCodec* codec, long long& out) {
     switch (value.type()) {
         case element_type::INT64:
             out = as<std::int64_t>(value);
@@ -89,13 +98,13 @@ bool readWhole(FieldContext& cx, element value, std::string_view typeName, long 
             return true;
         }
         default:
-            return wrongType(cx, typeName, value);
+            return wrongType(cx, codec ? codec->typeName() : std::string("int"), value);
     }
 }
 
 bool readInt(FieldContext& cx, element value, int& out) {
     long long whole = 0;
-    if (!readWhole(cx, value, "int", whole)) return false;
+    if (!readWhole(cx, value, nullptr, whole)) return false;
     if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
         return cx.fail(numberText(value) + " does not fit an int");
     out = static_cast<int>(whole);
@@ -124,7 +133,7 @@ bool readFloat(FieldContext& cx, element value, std::string_view typeName, float
 }
 
 bool readEnum(FieldContext& cx, const FieldCodec& codec, void* target, element value) {
-    const std::vector<std::string_view> names = codec.enumNames();
+    const std::vector<std::string_view>& names = cx.enumNames(codec);
     int number = 0;
     if (value.type() == element_type::STRING) {
         const std::string_view name = as<std::string_view>(value);
@@ -142,7 +151,7 @@ bool readEnum(FieldContext& cx, const FieldCodec& codec, void* target, element v
     } else {
         if (!isNumber(value.type())) return wrongType(cx, codec.typeName(), value);
         long long whole = 0;
-        if (!readWhole(cx, value, codec.typeName(), whole)) return false;
+        if (!readWhole(cx, value, &codec, whole)) return false;
         if (whole < 0 || whole >= static_cast<long long>(names.size()))
             return cx.fail(numberText(value) + " is out of range (0 to " +
                            std::to_string(names.size() - 1) + ")");
@@ -199,7 +208,7 @@ bool readReference(FieldContext& cx, const FieldCodec& codec, void* target, elem
     return cx.reference(codec, target, id, component, false);
 }
 
-bool readAsset(FieldContext& cx, const FieldCodec& codec, const AssetFiller& filler, void* target,
+bool readAsset(FieldContext& cx, const FieldCodec& codec, const AssetKind& kind, void* target,
                simdjson::dom::object object) {
     std::string_view name;
     bool ok = true, hasName = false;
@@ -212,23 +221,41 @@ bool readAsset(FieldContext& cx, const FieldCodec& codec, const AssetFiller& fil
     }
     if (!ok || !hasName) return false;
     Step step(cx.pointer(), "asset");
-    if (!cx.index()) return cx.fail("assets cannot be given in this file");
+    const ContentIndex* index = cx.index();
+    if (!index) return cx.fail("assets cannot be given in this file");
     std::string why;
-    const ContentIndex::Entry* entry = cx.index()->asset(name, &why);
+    const ContentIndex::Entry* entry = index->asset(name, &why);
     if (!entry) return cx.fail(why);
     if (!target) return true;
     const TypeDesc& record = *codec.record();
+    auto cannotUse = [&](const std::exception& e) {
+        return cx.fail("asset '" + entry->name + "' cannot be used as " + codec.typeName() + ": " +
+                       e.what());
+    };
+    if (kind.make) {  // filled once for every load over this index
+        if (const std::shared_ptr<const void> kept = index->filledAsset(*entry, record))
+            return codec.copy(kept.get(), target), true;
+        try {
+            const std::shared_ptr<void> filled = kind.make();
+            codec.copy(target, filled.get());
+            kind.fill(entry->name, entry->path, filled.get());
+            codec.copy(filled.get(), target);
+            index->keepFilledAsset(*entry, record, filled);
+        } catch (const std::exception& e) {
+            return cannotUse(e);
+        }
+        return true;
+    }
     AssetCache* cache = cx.assetCache();
     if (cache) {
         for (const auto& [type, filled] : (*cache)[entry])
             if (type == &record) return codec.copy(filled, target), true;
     }
     try {
-        filler(entry->name, entry->path, target);
+        kind.fill(entry->name, entry->path, target);
         if (cache) (*cache)[entry].emplace_back(&record, target);
     } catch (const std::exception& e) {
-        return cx.fail("asset '" + entry->name + "' cannot be used as " + codec.typeName() + ": " +
-                       e.what());
+        return cannotUse(e);
     }
     return true;
 }
@@ -262,9 +289,10 @@ bool readBool(FieldContext& cx, element value, bool& out) {
     return true;
 }
 
-bool readFloats(FieldContext& cx, element value, std::string_view typeName, float* out, int count) {
-    if (value.type() != element_type::ARRAY) return wrongType(cx, typeName, value);
-    const simdjson::dom::array items = as<simdjson::dom::array>(value);
+namespace {
+
+// `count` floats from an array (its type already checked).
+bool readFloatItems(FieldContext& cx, simdjson::dom::array items, float* out, int count) {
     if (items.size() != static_cast<std::size_t>(count))
         return cx.fail("expected " + std::to_string(count) + " numbers, found " +
                        std::to_string(items.size()));
@@ -276,6 +304,13 @@ bool readFloats(FieldContext& cx, element value, std::string_view typeName, floa
         ++i;
     }
     return ok;
+}
+
+}  // namespace
+
+bool readFloats(FieldContext& cx, element value, std::string_view typeName, float* out, int count) {
+    if (value.type() != element_type::ARRAY) return wrongType(cx, typeName, value);
+    return readFloatItems(cx, as<simdjson::dom::array>(value), out, count);
 }
 
 bool findString(element value, const char* data, Pointer& pointer) {
@@ -338,7 +373,8 @@ bool readValue(FieldContext& cx, const FieldCodec& codec, void* target, element 
             const int n = codec.floatCount();
             if (n < 1 || n > 4) return cx.fail("this field cannot be read from a file");
             if (value.type() != element_type::ARRAY) return wrongType(cx, codec.typeName(), value);
-            if (!readFloats(cx, value, codec.typeName(), floats, n)) return false;
+            // (The codec's type name is made only for a message: it is a new string each time.)
+            if (!readFloatItems(cx, as<simdjson::dom::array>(value), floats, n)) return false;
             if (target) codec.setFloats(target, floats);
             return true;
         }
@@ -352,9 +388,9 @@ bool readValue(FieldContext& cx, const FieldCodec& codec, void* target, element 
             const TypeDesc& record = *codec.record();
             if (value.type() != element_type::OBJECT) return wrongType(cx, codec.typeName(), value);
             const simdjson::dom::object object = as<simdjson::dom::object>(value);
-            if (const AssetFiller* filler = assetFiller(record)) {
+            if (const AssetKind* kind = assetKind(record)) {
                 if (element asset; member(object, "asset", asset))
-                    return readAsset(cx, codec, *filler, target, object);
+                    return readAsset(cx, codec, *kind, target, object);
             }
             return readFields(cx, record, target, object);
         }

@@ -46,26 +46,33 @@ private:
 // (views into the document, no copies) and spelt out only when something is wrong.
 class Pointer {
 public:
+    // Room for the depth of any ordinary file: a step is then two stores, and going back is one.
+    Pointer() : parts_(32) {}
     std::size_t push(std::string_view member) {
-        parts_.push_back({member.data(), member.size(), false});
-        return parts_.size() - 1;
+        if (size_ == parts_.size()) grow();
+        parts_[size_] = {member.data(), member.size(), false};
+        return size_++;
     }
     std::size_t push(std::size_t index) {
-        parts_.push_back({nullptr, index, true});
-        return parts_.size() - 1;
+        if (size_ == parts_.size()) grow();
+        parts_[size_] = {nullptr, index, true};
+        return size_++;
     }
-    void pop(std::size_t mark) { parts_.resize(mark); }
-    std::size_t size() const { return parts_.size(); }
+    // Back to the first `mark` steps (no more than there are).
+    void pop(std::size_t mark) { size_ = mark < size_ ? mark : size_; }
+    std::size_t size() const { return size_; }
     // "/objects/0/components/1", escaped as RFC 6901 says.
     std::string text() const;
 
 private:
     struct Part {
-        const char* data;
-        std::size_t size;  // or the index
-        bool isIndex;
+        const char* data = nullptr;
+        std::size_t size = 0;  // or the index
+        bool isIndex = false;
     };
-    std::vector<Part> parts_;
+    void grow() { parts_.resize(parts_.size() * 2); }
+    std::vector<Part> parts_;  // the first size_ are the steps
+    std::size_t size_ = 0;
 };
 
 // Steps the pointer into a member or element for the lifetime of the guard.
@@ -105,6 +112,10 @@ public:
     AssetCache* assetCache() const { return assets_; }
     void setAssetCache(AssetCache* cache) { assets_ = cache; }
 
+    // The names of an enumeration's values, asked of its codec once per file (the codec
+    // makes a new list each time). Valid until the next call.
+    const std::vector<std::string_view>& enumNames(const FieldCodec& codec);
+
     // A fault at the current pointer. Throws unless collecting; returns false.
     bool fail(std::string message) {
         return faults_.add({file_, pointer_.text(), std::move(message)});
@@ -124,6 +135,7 @@ private:
     const ContentIndex* index_;
     AssetCache* assets_ = nullptr;
     Pointer pointer_;
+    std::vector<std::pair<const FieldCodec*, std::vector<std::string_view>>> enumNames_;
 };
 
 // Reads `value` into `target` (a field of `codec`'s type; null: only checked). Returns false

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -68,10 +70,64 @@ bool hasDuplicate(std::vector<std::string_view>& keys, std::string_view& twice) 
     return true;
 }
 
+bool sameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
+// Whether any object in `value` names a key twice: the quick walk every good file takes. It
+// recurses once per level, which the parser's depth limit bounds.
+bool anyDuplicateKey(simdjson::dom::element value, std::vector<std::string_view>& spill) {
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+        case element_type::OBJECT: {
+            // Objects in content files have a handful of keys: compared with each other on the
+            // stack; a large one is sorted.
+            // (Plain arrays, left uninitialised: zeroing them would cost more than the walk.)
+            constexpr std::size_t kFew = 16;
+            const char* fewData[kFew];
+            std::size_t fewSize[kFew];
+            std::size_t count = 0;
+            bool many = false;
+            for (auto [key, member] : simdjson::dom::object(value)) {
+                if (count < kFew) {
+                    for (std::size_t j = 0; j < count; ++j)
+                        if (sameKey(std::string_view(fewData[j], fewSize[j]), key)) return true;
+                    fewData[count] = key.data();
+                    fewSize[count++] = key.size();
+                } else {
+                    many = true;
+                }
+                const element_type t = member.type();
+                if ((t == element_type::OBJECT || t == element_type::ARRAY) &&
+                    anyDuplicateKey(member, spill))
+                    return true;
+            }
+            if (!many) return false;
+            spill.clear();
+            for (auto [key, member] : simdjson::dom::object(value)) spill.push_back(key);
+            std::string_view twice;
+            return hasDuplicate(spill, twice);
+        }
+        case element_type::ARRAY:
+            for (simdjson::dom::element item : simdjson::dom::array(value)) {
+                const element_type t = item.type();
+                if ((t == element_type::OBJECT || t == element_type::ARRAY) &&
+                    anyDuplicateKey(item, spill))
+                    return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
 // An object that names a key twice is refused: JSON readers disagree on which one counts, and
 // for a designer it is nearly always a copy-and-paste slip that would silently lose one of
-// the two. The walk keeps its own stack (the parser has already bounded the depth).
+// the two. A quick walk finds whether there is one; only then does this walk, which keeps its
+// own stack (the parser has already bounded the depth), find the first and where it is.
 void refuseDuplicateKeys(const JsonDocument& document) {
+    std::vector<std::string_view> spill;
+    if (!anyDuplicateKey(document.root(), spill)) return;
     using simdjson::dom::element;
     using simdjson::dom::element_type;
     struct Frame {
@@ -146,6 +202,76 @@ void refuseDuplicateKeys(const JsonDocument& document) {
 
 }  // namespace
 
+// ---- the thread's parsers ----
+
+struct JsonDocument::Pooled {
+    simdjson::dom::parser parser;
+    std::unique_ptr<char[]> text;  // the file's bytes, with simdjson's padding behind them
+    std::size_t textCapacity = 0;
+
+    // Room for `size` bytes of text and the padding; null when there is no memory for it.
+    char* textBuffer(std::size_t size) {
+        if (!text || textCapacity < size) {
+            text.reset(new (std::nothrow) char[size + simdjson::SIMDJSON_PADDING]);
+            textCapacity = text ? size : 0;
+            if (!text) return nullptr;
+        }
+        std::memset(text.get() + size, 0, simdjson::SIMDJSON_PADDING);
+        return text.get();
+    }
+};
+
+namespace {
+
+// A few parsers per thread are kept for the next documents (a load holds its scene and each
+// prefab file at once). A parser sized for a huge file is let go rather than kept: its
+// buffers are some fifteen times the text.
+constexpr std::size_t kPooledParsers = 4;
+constexpr std::size_t kLargestKept = std::size_t{32} << 20;
+
+struct ParserPool {
+    std::vector<std::unique_ptr<JsonDocument::Pooled>> free;
+    ~ParserPool();
+};
+// Set once the thread's pool is gone (a document destroyed after it frees its parser).
+thread_local bool poolGone = false;
+thread_local ParserPool pool;
+ParserPool::~ParserPool() {
+    poolGone = true;
+}
+
+// The pooled parser that fits `size` best: the smallest that holds it, else the largest.
+std::unique_ptr<JsonDocument::Pooled, JsonDocument::GiveBack> borrowParser(std::size_t size) {
+    if (poolGone || pool.free.empty())
+        return std::unique_ptr<JsonDocument::Pooled, JsonDocument::GiveBack>(
+            new JsonDocument::Pooled());
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < pool.free.size(); ++i) {
+        const std::size_t have = pool.free[i]->parser.capacity();
+        const std::size_t bestHas = pool.free[best]->parser.capacity();
+        const bool fits = have >= size, bestFits = bestHas >= size;
+        if (fits ? (!bestFits || have < bestHas) : (!bestFits && have > bestHas)) best = i;
+    }
+    std::unique_ptr<JsonDocument::Pooled> taken = std::move(pool.free[best]);
+    pool.free.erase(pool.free.begin() + static_cast<std::ptrdiff_t>(best));
+    return std::unique_ptr<JsonDocument::Pooled, JsonDocument::GiveBack>(taken.release());
+}
+
+}  // namespace
+
+void JsonDocument::GiveBack::operator()(Pooled* pooled) const noexcept {
+    std::unique_ptr<Pooled> owned(pooled);
+    if (poolGone || pool.free.size() >= kPooledParsers || owned->parser.capacity() > kLargestKept ||
+        owned->textCapacity > kLargestKept)
+        return;
+    try {
+        pool.free.push_back(std::move(owned));
+    } catch (...) {  // no room to keep it: it is freed
+    }
+}
+
+// ---- documents ----
+
 JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
@@ -168,42 +294,54 @@ JsonDocument JsonDocument::read(const fs::path& path, std::string file) {
         cannotRead(file, errno != 0 ? reasonFor(std::error_code(errno, std::generic_category()))
                                     : "it cannot be opened");
     }
-    simdjson::padded_string text(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (in.bad()) cannotRead(file, "a read error");
+    JsonDocument document;
+    document.file_ = std::move(file);
+    document.parser_ = borrowParser(static_cast<std::size_t>(size));
+    char* text = document.parser_->textBuffer(static_cast<std::size_t>(size));
+    if (!text) document.fail("", "cannot read the file: not enough memory to parse it");
+    in.read(text, static_cast<std::streamsize>(size));
+    if (in.bad()) cannotRead(document.file_, "a read error");
     // A file that shrank since its size was taken is read as far as it goes.
     const auto got = static_cast<std::size_t>(in.gcount());
-    return fromPadded(text.data(), got, std::move(file));
+    document.parsePooled(got);
+    return document;
 }
 
 JsonDocument JsonDocument::parse(std::string_view text, std::string file) {
-    const simdjson::padded_string padded(text.data(), text.size());
-    return fromPadded(padded.data(), padded.size(), std::move(file));
-}
-
-JsonDocument JsonDocument::fromPadded(const char* data, std::size_t size, std::string file) {
     JsonDocument document;
     document.file_ = std::move(file);
-    document.size_ = size;
-    std::string_view text(data, size);
+    document.parser_ = borrowParser(text.size());
+    char* buffer = document.parser_->textBuffer(text.size());
+    if (!buffer) document.fail("", "cannot read the file: not enough memory to parse it");
+    if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
+    document.parsePooled(text.size());
+    return document;
+}
+
+void JsonDocument::parsePooled(std::size_t size) {
+    size_ = size;
+    std::string_view text(parser_->text.get(), size);
     // Most editors can write a byte order mark; it says nothing JSON needs, so it is skipped
     // (and lines and columns count from the text after it).
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
 
-    document.parser_ = std::make_unique<simdjson::dom::parser>();
+    simdjson::dom::parser& parser = parser_->parser;
     // simdjson counts the open arrays and objects around a value and refuses one more than it
     // was given; one more than kMaxDepth lets a value sit inside exactly kMaxDepth of them.
-    if (document.parser_->allocate(text.size(), kMaxDepth + 1) != simdjson::SUCCESS)
-        document.fail("", "cannot read the file: not enough memory to parse it");
+    // A pooled parser already big enough is used as it is.
+    constexpr std::size_t kDepth = kMaxDepth + 1;
+    constexpr std::size_t kSmallest = 64 * 1024;  // a few small files need no new buffers
+    if (parser.capacity() < text.size() || parser.max_depth() != kDepth) {
+        if (parser.allocate(std::max(text.size(), kSmallest), kDepth) != simdjson::SUCCESS)
+            fail("", "cannot read the file: not enough memory to parse it");
+    }
     // The padding simdjson needs is behind the end of the buffer, so the text needs no copy.
-    const simdjson::error_code error =
-        document.parser_->parse(text.data(), text.size(), false).get(document.root_);
+    const simdjson::error_code error = parser.parse(text.data(), text.size(), false).get(root_);
     if (error == simdjson::MEMALLOC)
-        document.fail("", "cannot read the file: not enough memory to parse it");
-    if (error != simdjson::SUCCESS) document.fail("", describeFailure(text, error));
-    refuseDuplicateKeys(document);
-    return document;
+        fail("", "cannot read the file: not enough memory to parse it");
+    if (error != simdjson::SUCCESS) fail("", describeFailure(text, error));
+    refuseDuplicateKeys(*this);
 }
 
 const char* jsonTypeName(simdjson::dom::element_type type) {

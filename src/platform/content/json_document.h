@@ -5,9 +5,12 @@
 // the line and column where they are ("bad JSON at line 3, column 14: ..."); the messages are
 // listed in README.md ("Reading files").
 //
-// A document owns its parser, which holds every parsed value (strings included), so the text
+// A document holds its parser, which holds every parsed value (strings included), so the text
 // it was parsed from need not outlive it; elements from `root()` live as long as it does.
-// Safe to use on any thread (one document per thread at a time).
+// Parsers (and the buffer the text is read into) are borrowed from a small pool of the
+// thread and given back when the document goes: their memory is already sized and touched,
+// which is most of what a fresh parser costs. Safe to use on any thread (one document per
+// thread at a time).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,11 +51,17 @@ public:
         throw ContentError(problem(std::move(pointer), std::move(message)));
     }
 
+    // A parser and its text buffer, from the thread's pool (json_document.cpp).
+    struct Pooled;
+    struct GiveBack {
+        void operator()(Pooled* pooled) const noexcept;
+    };
+
 private:
     JsonDocument() = default;
-    // Parses `size` bytes at `data`, which has simdjson's padding behind it.
-    static JsonDocument fromPadded(const char* data, std::size_t size, std::string file);
-    std::unique_ptr<simdjson::dom::parser> parser_;
+    // Parses the first `size` bytes of the pooled buffer, which has simdjson's padding.
+    void parsePooled(std::size_t size);
+    std::unique_ptr<Pooled, GiveBack> parser_;
     simdjson::dom::element root_;
     std::string file_;
     std::size_t size_ = 0;

@@ -20,8 +20,9 @@ enum Slot { kId, kName, kTag, kActive, kTransform, kComponents, kChildren, kPref
 int slotOf(std::string_view key) {
     static constexpr std::string_view names[kSlots] = {
         "id", "name", "tag", "active", "transform", "components", "children", "prefab"};
+    // Every object names a few of these: the length and first letter rule out the others.
     for (int i = 0; i < kSlots; ++i)
-        if (names[i] == key) return i;
+        if (names[i].size() == key.size() && names[i][0] == key[0] && names[i] == key) return i;
     return -1;
 }
 
@@ -142,8 +143,11 @@ GameObject* FileBuild::buildObject(element value, Transform* parent, GameObject*
         if (slots[kComponents].type() != element_type::ARRAY) {
             wrongType(*this, "a list of components", slots[kComponents]);
         } else {
+            const simdjson::dom::array components = as<simdjson::dom::array>(slots[kComponents]);
+            DetachedScene::reserveComponents(*object,
+                                             object->components().size() + components.size());
             std::size_t i = 0;
-            for (element component : as<simdjson::dom::array>(slots[kComponents])) {
+            for (element component : components) {
                 Step at(pointer(), i++);
                 buildComponent(*object, component);
             }
@@ -172,10 +176,9 @@ void FileBuild::registerId(element value, GameObject* object) {
         fail("an id is not empty");
         return;
     }
-    auto [it, added] = ids_.try_emplace(id, IdEntry{object});
+    auto [slot, added] = ids_.tryEmplace(id, IdEntry{object});
     if (!added)  // the first one's place is found again from its text, only now
-        fail("duplicate id '" + std::string(id) + "' (first at " + pointerOf(it->first.data(), 1) +
-             ")");
+        fail("duplicate id '" + std::string(id) + "' (first at " + pointerOf(slot->data, 1) + ")");
 }
 
 void FileBuild::readTransform(Transform& transform, element value) {
@@ -208,8 +211,16 @@ void FileBuild::buildComponent(GameObject& object, element value) {
     }
     const simdjson::dom::object members = as<simdjson::dom::object>(value);
     const std::size_t faultsBefore = faults().count();
-    element typeValue;
-    if (!member(members, "type", typeValue)) {
+    // One pass finds both keys the builder reads itself (a key is given once: the parser saw).
+    element typeValue, enabled;
+    bool hasType = false, hasEnabled = false;
+    for (auto [key, member] : members) {
+        if (key == "type")
+            typeValue = member, hasType = true;
+        else if (key == "enabled")
+            enabled = member, hasEnabled = true;
+    }
+    if (!hasType) {
         fail("a component needs a 'type'");
         return;
     }
@@ -222,7 +233,7 @@ void FileBuild::buildComponent(GameObject& object, element value) {
             fail("every object has its Transform; give its values in 'transform'");
             return;
         }
-        type = TypeRegistry::global().find(name);
+        type = build_.componentType(name);
         if (!type) {
             fail("unknown component type '" + std::string(name) + "'");
             return;
@@ -234,7 +245,7 @@ void FileBuild::buildComponent(GameObject& object, element value) {
     }
     Component& component = type->create(object);
     currentComponent_ = component.id();
-    if (element enabled; member(members, "enabled", enabled)) {
+    if (hasEnabled) {
         Step step(pointer(), "enabled");
         bool on = true;
         if (!type->isBehaviour())

@@ -11,6 +11,8 @@
 // Recursion follows the JSON, whose depth the parser bounds, and prefab instances inside
 // instances, which `kMaxObjectDepth` bounds; templates are filled from a queue, never by
 // recursion.
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/content/field_reader.h"
+#include "platform/content/id_table.h"
 #include "platform/content/json_document.h"
 #include "platform/content/scene_loader.h"
 
@@ -33,15 +36,6 @@ struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept {
         return std::hash<std::string_view>{}(s);
-    }
-};
-
-// FNV-1a: ids are short, and std::hash's general-purpose hash shows in big scenes.
-struct IdHash {
-    std::size_t operator()(std::string_view s) const noexcept {
-        std::uint64_t h = 14695981039346656037ull;
-        for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
     }
 };
 
@@ -59,7 +53,11 @@ public:
     void resolveReferences();
     // Counts objects built for the load's progress.
     void countProgress(bool on) { counting_ = on; }
-    void expectObjects(std::size_t count) { ids_.reserve(count); }
+    // Room for about `count` ids and as many references, so that neither grows as it goes.
+    void expectObjects(std::size_t count) {
+        ids_.reserve(count);
+        pending_.reserve(count);
+    }
 
     bool reference(const FieldCodec& codec, void* field, std::string_view id,
                    std::string_view component, bool bare) override;
@@ -88,7 +86,7 @@ private:
 
     Build& build_;
     BuildRecord* record_;
-    std::unordered_map<std::string_view, IdEntry, IdHash> ids_;
+    IdTable<IdEntry> ids_;
     std::vector<PendingReference> pending_;
     const JsonDocument& document_;
     ObjectId currentComponent_;
@@ -130,6 +128,9 @@ private:
                             BuildRecord* record = nullptr);
     void buildTemplates();
     void objectBuilt();
+    // The registry's type of that name (null: none), remembered for the load: a scene names
+    // a few types over and over.
+    const TypeDesc* componentType(std::string_view name);
 
     const ContentIndex& index_;
     DetachedScene& scene_;
@@ -141,6 +142,7 @@ private:
     std::vector<QueuedTemplate> queue_;
     std::vector<std::string_view> chain_;  // prefab instances being built, outermost first
     AssetCache assets_;
+    std::vector<std::pair<std::string, const TypeDesc*>> types_;
     int depth_ = 0;
     std::size_t total_ = 0, built_ = 0, chunk_ = 1;
 };

@@ -13,6 +13,15 @@ Build::Build(const ContentIndex& index, DetachedScene& scene, Faults& faults,
              LoadProgress* progress)
     : index_(index), scene_(scene), faults_(faults), progress_(progress) {}
 
+const TypeDesc* Build::componentType(std::string_view name) {
+    for (const auto& [known, type] : types_)
+        if (known.size() == name.size() && known == name) return type;
+    const TypeDesc* type = TypeRegistry::global().find(name);
+    constexpr std::size_t kRemembered = 32;  // beyond that, the registry's own lookup
+    if (type && types_.size() < kRemembered) types_.emplace_back(std::string(name), type);
+    return type;
+}
+
 void Build::objectBuilt() {
     if (++built_ % chunk_ != 0 || !progress_) return;
     progress_->report(0.1f + 0.8f * static_cast<float>(built_) / static_cast<float>(total_));
@@ -42,8 +51,9 @@ void Build::buildScene(const JsonDocument& document, BuildRecord* record) {
             chunk_ = std::max<std::size_t>(1, total_ / 64);
             if (progress_->cancelled()) throw BuildCancelled{};
         }
-        // Roughly one object in every few hundred bytes of a scene file.
-        file.expectObjects(progress_ ? total_ : document.sizeInBytes() / 256);
+        // Roughly one object in every few hundred bytes of a scene file (the table grows when
+        // there are more; a tight one is quicker to walk).
+        file.expectObjects(progress_ ? total_ : document.sizeInBytes() / 512);
         file.countProgress(true);
         std::size_t i = 0;
         for (element object : as<simdjson::dom::array>(value)) {
@@ -201,12 +211,12 @@ void FileBuild::resolveReferences() {
 }
 
 void FileBuild::resolve(const PendingReference& ref) {
-    auto it = ids_.find(ref.id);
-    if (it == ids_.end()) {
+    const auto* slot = ids_.find(ref.id);
+    if (!slot) {
         failAt(ref, "no object has the id '" + std::string(ref.id) + "'");
         return;
     }
-    GameObject* object = it->second.object;
+    GameObject* object = slot->value.object;
     if (!object) return;  // that object is at fault already
     const FieldCodec& codec = *ref.codec;
     const TypeDesc* target = codec.referenceTarget();

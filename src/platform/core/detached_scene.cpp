@@ -45,6 +45,10 @@ void DetachedScene::setActiveSelf(GameObject& object, bool active) {
     object.activeSelf_ = active;
 }
 
+void DetachedScene::reserveComponents(GameObject& object, std::size_t count) {
+    object.components_.reserve(count);
+}
+
 void DetachedScene::setEnabled(Behaviour& behaviour, bool enabled) {
     behaviour.enabled_ = enabled;
 }

@@ -37,6 +37,9 @@ public:
     // The switches an object or behaviour has when the tree is adopted.
     static void setActiveSelf(GameObject& object, bool active);
     static void setEnabled(Behaviour& behaviour, bool enabled);
+    // Room for `count` components (the transform included), for a loader that knows how many
+    // an object will have: one allocation instead of one per doubling.
+    static void reserveComponents(GameObject& object, std::size_t count);
 
     const std::vector<GameObject*>& roots() const { return roots_; }
     const std::vector<GameObject*>& templates() const { return templates_; }
