@@ -35,21 +35,26 @@
 #include "platform/core/engine.h"
 #include "platform/runtime/runtime.h"
 
-// ---- allocation counting: every operator new of the binary, on any thread ----
+// ---- allocation counting: every operator new of the binary, on any thread, while the
+// memory benchmark has it on (counting costs time, which the timed benchmarks must not pay) ----
 
 namespace {
 std::atomic<std::uint64_t> gAllocated{0}, gFreed{0}, gCalls{0};
+std::atomic<bool> gCounting{false};
 
 void* counted(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
-    gAllocated.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
-    gCalls.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed)) {
+        gAllocated.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+        gCalls.fetch_add(1, std::memory_order_relaxed);
+    }
     return p;
 }
 void uncounted(void* p) noexcept {
     if (!p) return;
-    gFreed.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed))
+        gFreed.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
     std::free(p);
 }
 }  // namespace
@@ -302,6 +307,7 @@ void BM_MemoryPerObject(benchmark::State& state) {
     const Input* in = inputOrSkip(state);
     if (!in) return;
     double held = 0, allocated = 0, calls = 0, objects = 0, parse = 0;
+    gCounting = true;
     for (auto _ : state) {
         auto* scene = new DetachedScene(engineForBuilds());
         const AllocationCounts before = allocationCounts();
@@ -321,6 +327,7 @@ void BM_MemoryPerObject(benchmark::State& state) {
         calls = static_cast<double>(after.calls - before.calls) / objects;
         delete scene;
     }
+    gCounting = false;
     state.counters["bytes_per_object"] = held;
     state.counters["allocated_per_object"] = allocated;
     state.counters["allocations_per_object"] = calls;

@@ -1,8 +1,9 @@
 // A background load under a running game: 10,000 behaviours on objects kept across loads,
 // each with a small update, while the generated scene of 20,000 objects is built on a worker
-// thread and then takes over from a small loading scene, as the game's loading screen does. Frames run back to back on
-// the main thread (no vsync wait), each timed with the wall clock. Each repetition makes five
-// loads at once and five in the background, turn about. Counters (milliseconds):
+// thread and then takes over from a small loading scene, as the game's loading screen does. Frames
+// run back to back on the main thread (no vsync wait), each timed with the wall clock. Each
+// repetition makes five loads at once and five in the background, turn about. Counters
+// (milliseconds):
 //   usual_ms            median frame before a background load (the highest of the five)
 //   worst_over_ms       worst frame during a load, the takeover apart, minus the usual frame
 //                       before that load                                    (target: <= 1)

@@ -251,8 +251,8 @@ TEST(JsonDocument, ByteOrderMarkIsSkipped) {
     EXPECT_EQ(document.root()["a"].get_int64().value(), 1);
 }
 
-// Parsers are reused from a pool of the thread: a document's values stay its own while others
-// are parsed, refused and dropped around it, and one that goes on another thread is fine.
+// Parsers are reused from a pool: a document's values stay its own while others are parsed,
+// refused and dropped around it, and one that goes on another thread is fine.
 TEST(JsonDocument, DocumentsKeepTheirValuesWhileParsersAreReused) {
     auto valueOf = [](const JsonDocument& d) {
         return std::string(d.root()["v"].get_string().value());
@@ -267,7 +267,7 @@ TEST(JsonDocument, DocumentsKeepTheirValuesWhileParsersAreReused) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(valueOf(*kept[i]), "value " + std::to_string(i) + std::string(i * 5000, 'x'));
 
-    std::thread([&] { kept[0].reset(); }).join();  // given to that thread's pool, which goes
+    std::thread([&] { kept[0].reset(); }).join();  // given back from another thread
     std::thread([&] {
         const JsonDocument there = JsonDocument::parse(R"({"v": "there"})", "t.json");
         kept[1].reset();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <vector>
@@ -223,37 +224,42 @@ struct JsonDocument::Pooled {
 
 namespace {
 
-// A few parsers per thread are kept for the next documents (a load holds its scene and each
-// prefab file at once). A parser sized for a huge file is let go rather than kept: its
-// buffers are some fifteen times the text.
+// A few parsers are kept for the next documents (a load holds its scene and each prefab file
+// at once). The pool is the process's, not a thread's: a background load runs on a thread of
+// its own each time and would otherwise start cold. A parser sized for a huge file is let go
+// rather than kept: its buffers are some fifteen times the text.
 constexpr std::size_t kPooledParsers = 4;
 constexpr std::size_t kLargestKept = std::size_t{32} << 20;
 
 struct ParserPool {
+    std::mutex lock;
     std::vector<std::unique_ptr<JsonDocument::Pooled>> free;
-    ~ParserPool();
 };
-// Set once the thread's pool is gone (a document destroyed after it frees its parser).
-thread_local bool poolGone = false;
-thread_local ParserPool pool;
-ParserPool::~ParserPool() {
-    poolGone = true;
+// Never destroyed, so that a document that outlives static destruction can still give back.
+ParserPool& pool() {
+    static ParserPool* p = new ParserPool();
+    return *p;
 }
 
 // The pooled parser that fits `size` best: the smallest that holds it, else the largest.
 std::unique_ptr<JsonDocument::Pooled, JsonDocument::GiveBack> borrowParser(std::size_t size) {
-    if (poolGone || pool.free.empty())
-        return std::unique_ptr<JsonDocument::Pooled, JsonDocument::GiveBack>(
-            new JsonDocument::Pooled());
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < pool.free.size(); ++i) {
-        const std::size_t have = pool.free[i]->parser.capacity();
-        const std::size_t bestHas = pool.free[best]->parser.capacity();
-        const bool fits = have >= size, bestFits = bestHas >= size;
-        if (fits ? (!bestFits || have < bestHas) : (!bestFits && have > bestHas)) best = i;
+    ParserPool& p = pool();
+    std::unique_ptr<JsonDocument::Pooled> taken;
+    {
+        std::lock_guard guard(p.lock);
+        if (!p.free.empty()) {
+            std::size_t best = 0;
+            for (std::size_t i = 1; i < p.free.size(); ++i) {
+                const std::size_t have = p.free[i]->parser.capacity();
+                const std::size_t bestHas = p.free[best]->parser.capacity();
+                const bool fits = have >= size, bestFits = bestHas >= size;
+                if (fits ? (!bestFits || have < bestHas) : (!bestFits && have > bestHas)) best = i;
+            }
+            taken = std::move(p.free[best]);
+            p.free.erase(p.free.begin() + static_cast<std::ptrdiff_t>(best));
+        }
     }
-    std::unique_ptr<JsonDocument::Pooled> taken = std::move(pool.free[best]);
-    pool.free.erase(pool.free.begin() + static_cast<std::ptrdiff_t>(best));
+    if (!taken) taken = std::make_unique<JsonDocument::Pooled>();
     return std::unique_ptr<JsonDocument::Pooled, JsonDocument::GiveBack>(taken.release());
 }
 
@@ -261,11 +267,12 @@ std::unique_ptr<JsonDocument::Pooled, JsonDocument::GiveBack> borrowParser(std::
 
 void JsonDocument::GiveBack::operator()(Pooled* pooled) const noexcept {
     std::unique_ptr<Pooled> owned(pooled);
-    if (poolGone || pool.free.size() >= kPooledParsers || owned->parser.capacity() > kLargestKept ||
-        owned->textCapacity > kLargestKept)
-        return;
+    if (owned->parser.capacity() > kLargestKept || owned->textCapacity > kLargestKept) return;
+    ParserPool& p = pool();
+    std::lock_guard guard(p.lock);
+    if (p.free.size() >= kPooledParsers) return;
     try {
-        pool.free.push_back(std::move(owned));
+        p.free.push_back(std::move(owned));
     } catch (...) {  // no room to keep it: it is freed
     }
 }

@@ -8,9 +8,9 @@
 // A document holds its parser, which holds every parsed value (strings included), so the text
 // it was parsed from need not outlive it; elements from `root()` live as long as it does.
 // Parsers (and the buffer the text is read into) are borrowed from a small pool of the
-// thread and given back when the document goes: their memory is already sized and touched,
-// which is most of what a fresh parser costs. Safe to use on any thread (one document per
-// thread at a time).
+// process and given back when the document goes: their memory is already sized and touched,
+// which is most of what a fresh parser costs. Safe to use on any thread; a document may be
+// destroyed on another thread than the one that read it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,7 +51,7 @@ public:
         throw ContentError(problem(std::move(pointer), std::move(message)));
     }
 
-    // A parser and its text buffer, from the thread's pool (json_document.cpp).
+    // A parser and its text buffer, from the process's pool (json_document.cpp).
     struct Pooled;
     struct GiveBack {
         void operator()(Pooled* pooled) const noexcept;
