@@ -96,19 +96,17 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
         problems.insert(problems.end(), std::make_move_iterator(found.begin()),
                         std::make_move_iterator(found.end()));
     };
-    for (const ContentIndex::Entry* scene : index.all(ContentIndex::Kind::Scene)) {
-        files.push_back(scene->file);
-        DetachedScene built(engine);
-        BuildRecord record;
-        add(loader.collectScene(scene->name, built, &record));
-        checkScene(built, record, problems);
-    }
-    for (const ContentIndex::Entry* prefab : index.all(ContentIndex::Kind::Prefab)) {
-        files.push_back(prefab->file);
-        DetachedScene built(engine);
-        BuildRecord record;
-        add(loader.collectPrefab(prefab->name, built, &record));
-        checkScene(built, record, problems);
+    // Each scene and prefab is built on its own and checked, then thrown away unwoken.
+    for (const auto kind : {ContentIndex::Kind::Scene, ContentIndex::Kind::Prefab}) {
+        for (const ContentIndex::Entry* entry : index.all(kind)) {
+            files.push_back(entry->file);
+            DetachedScene built(engine);
+            BuildRecord record;
+            add(kind == ContentIndex::Kind::Scene
+                    ? loader.collectScene(entry->name, built, &record)
+                    : loader.collectPrefab(entry->name, built, &record));
+            checkScene(built, record, problems);
+        }
     }
     if (const ContentIndex::Entry* entry = index.settings()) {
         files.push_back(entry->file);

@@ -13,14 +13,8 @@ DetachedScene::DetachedScene(DetachedScene&&) noexcept = default;
 DetachedScene& DetachedScene::operator=(DetachedScene&&) noexcept = default;
 
 GameObject& DetachedScene::make(std::string name, Transform* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*engine_, std::move(name)));
-    GameObject& o = *owned;
-    objects_.push_back(std::move(owned));
-    auto transform = std::make_unique<Transform>();
-    o.transform_ = transform.get();
-    transform->owner_ = &o;
-    transform->type_ = &typeOf<Transform>();
-    o.components_.push_back(std::move(transform));
+    objects_.push_back(GameObject::withTransform(*engine_, std::move(name)));
+    GameObject& o = *objects_.back();
     if (parent) {
         o.transform_->parent_ = parent;
         parent->children_.push_back(o.transform_);

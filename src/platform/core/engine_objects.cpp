@@ -10,15 +10,10 @@
 namespace engine {
 
 GameObject& Engine::createObject(std::string name, Transform* parent) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    auto owned = GameObject::withTransform(*this, std::move(name));
     GameObject& o = *owned;
     o.poolIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
-    auto transform = std::make_unique<Transform>();
-    o.transform_ = transform.get();
-    transform->owner_ = &o;
-    transform->type_ = &typeOf<Transform>();
-    o.components_.push_back(std::move(transform));
     adopt(o, parent);
     return o;
 }

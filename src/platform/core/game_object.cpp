@@ -10,6 +10,16 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+std::unique_ptr<GameObject> GameObject::withTransform(Engine& engine, std::string name) {
+    auto o = std::unique_ptr<GameObject>(new GameObject(engine, std::move(name)));
+    auto transform = std::make_unique<Transform>();
+    o->transform_ = transform.get();
+    transform->owner_ = o.get();
+    transform->type_ = &typeOf<Transform>();
+    o->components_.push_back(std::move(transform));
+    return o;
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -88,6 +88,8 @@ private:
     friend class Transform;
     friend class DetachedScene;
     GameObject(Engine& engine, std::string name);
+    // A new object with its transform, in no scene yet (the engine and detached scenes).
+    static std::unique_ptr<GameObject> withTransform(Engine& engine, std::string name);
     void attach(std::unique_ptr<Component> component, const TypeDesc& type);
     // Calls `visit` on this object and its descendants in order until it returns false.
     template <class F>
