@@ -6,7 +6,6 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <mutex>
 
 #include "content_location.h"
 #include "log_echo.h"
@@ -43,25 +42,6 @@ const CLI::Validator kCount(
         return digits ? "" : "not a whole number, 0 or more: " + text;
     },
     "COUNT");
-
-// The problem that stopped the first scene's build, caught on its way to the scene manager
-// (which only writes it to the log) so that the program can report it as a content error.
-// Locked: a later background load of the same scene runs the source on a worker thread.
-class FirstSceneWatch {
-public:
-    void note(const content::Problem& problem) {
-        std::lock_guard lock(mutex_);
-        if (!problem_) problem_ = problem;
-    }
-    std::optional<content::Problem> problem() const {
-        std::lock_guard lock(mutex_);
-        return problem_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::optional<content::Problem> problem_;
-};
 
 // Every scene a script loads must be in the content folder, checked before the run starts.
 void checkScriptScenes(const Script& script, const content::ContentIndex& index) {
@@ -169,24 +149,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     applySettings(settings, rt);
 
     content::registerScenes(index, e.scenes());
-    auto watch = std::make_shared<FirstSceneWatch>();
-    e.scenes().registerSource(first,
-                              [loader = content::SceneLoader(index), first, watch](
-                                  engine::DetachedScene& scene, engine::LoadProgress& progress) {
-                                  try {
-                                      loader.loadScene(first, scene, &progress);
-                                  } catch (const content::ContentError& fault) {
-                                      watch->note(fault.problem());
-                                      throw;
-                                  }
-                              });
 
     HeadlessSession session(rt, options.frameTime);
     e.scenes().loadScene(first);
     session.runFrames(1);
     if (e.scenes().activeSceneName() != first) {
-        if (auto problem = watch->problem())
-            err << problem->text() << '\n';
+        if (!e.scenes().lastBuildFault().empty())
+            err << e.scenes().lastBuildFault() << '\n';
         else
             err << "outrider run: scene '" << first << "' did not load (see the log)\n";
         return 2;

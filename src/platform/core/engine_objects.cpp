@@ -268,7 +268,7 @@ void Engine::switchScene() {
     try {
         e->source(scene, progress);
     } catch (const std::exception& ex) {
-        log_.error("cannot load scene '" + *name + "': " + ex.what());
+        scenes_.buildFailed(*name, ex.what());
         return;
     }
     activateScene(*name, std::move(scene));
@@ -301,16 +301,12 @@ void Engine::activateScene(const std::string& name, DetachedScene&& scene) {
         owned->poolIndex_ = objects_.size();
         objects_.push_back(std::move(owned));
     }
-    auto setFlags = [](auto& self, GameObject& o, bool above) -> void {
-        o.activeInHierarchy_ = above && o.activeSelf_;
-        for (Transform* c : o.transform_->children_)
-            self(self, c->gameObject(), o.activeInHierarchy_);
-    };
+    // Inside the batch, the usual activation walk only sets the flags and notes the root;
+    // the whole tree wakes when the batch closes.
     beginWakeBatch();
     for (GameObject* r : scene.roots_) {
         sceneRoots_.push_back(r);
-        setFlags(setFlags, *r, true);
-        batchWake_.push_back(r->id());
+        hierarchyChanged(*r);
     }
     for (GameObject* t : scene.templates_) templateRoots_.push_back(t);
     scene.objects_.clear();

@@ -100,7 +100,7 @@ std::vector<std::shared_ptr<detail::AsyncLoad>> SceneManager::takeReadyLoads() {
         if (!load->finished.load(std::memory_order_acquire)) return false;
         if (load->worker.joinable()) load->worker.join();
         if (!load->error.empty()) {
-            log_.error("cannot load scene '" + load->sceneName + "': " + load->error);
+            buildFailed(load->sceneName, load->error);
             load->failed = true;
             load->done = true;
             return true;
@@ -110,6 +110,11 @@ std::vector<std::shared_ptr<detail::AsyncLoad>> SceneManager::takeReadyLoads() {
         return true;
     });
     return ready;
+}
+
+void SceneManager::buildFailed(const std::string& scene, std::string fault) {
+    log_.error("cannot load scene '" + scene + "': " + fault);
+    lastBuildFault_ = std::move(fault);
 }
 
 void SceneManager::cancelAll() {

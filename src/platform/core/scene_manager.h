@@ -50,6 +50,9 @@ public:
     bool reloadScene();
     const std::string& activeSceneName() const { return active_; }
     bool loadPending() const { return pending_.has_value(); }
+    // Why the last scene build that failed did (a source's fault, as its error line gives it
+    // after "cannot load scene 'X': "); empty when none has. Tools report it.
+    const std::string& lastBuildFault() const { return lastBuildFault_; }
     // Background loads not yet done.
     std::size_t backgroundLoads() const { return loads_.size(); }
 
@@ -68,11 +71,14 @@ private:
     // loads are reported and dropped.
     std::vector<std::shared_ptr<detail::AsyncLoad>> takeReadyLoads();
     void cancelAll();
+    // A source's build failed: one error line, and the fault kept for `lastBuildFault`.
+    void buildFailed(const std::string& scene, std::string fault);
 
     Log& log_;
     Engine& engine_;
     std::map<std::string, Entry, std::less<>> entries_;
     std::string active_;
+    std::string lastBuildFault_;
     std::optional<std::string> pending_;
     std::vector<std::shared_ptr<detail::AsyncLoad>> loads_;
 };
