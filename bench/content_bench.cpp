@@ -27,7 +27,6 @@
 
 #include "content_bench_support.h"
 #include "mission/mission_types.h"
-#include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/json_document.h"
 #include "platform/content/scene_loader.h"
@@ -110,7 +109,6 @@ struct Input {
 Engine& engineForBuilds() {
     static Engine* engine = [] {
         engine::registerEngineTypes();
-        engine::content::registerEngineAssetKinds();
         outrider::registerMissionTypes();
         return new Engine();  // lives as long as the program, as the trees it owns do
     }();
@@ -143,12 +141,16 @@ const Input* inputOrSkip(benchmark::State& state) {
     return in;
 }
 
-void simdjsonParse(const Input& in) {
-    simdjson::dom::parser parser;  // a fresh parser per file (the reference figure)
+// simdjson's DOM parse alone, with the parser given (fresh or kept warm).
+void simdjsonParse(const Input& in, simdjson::dom::parser& parser) {
     simdjson::dom::element root;
     if (parser.parse(in.text.data(), in.text.size(), true).get(root) != simdjson::SUCCESS)
         std::abort();
     benchmark::DoNotOptimize(root);
+}
+void simdjsonParseFresh(const Input& in) {
+    simdjson::dom::parser parser;  // a fresh parser per file (the reference figure)
+    simdjsonParse(in, parser);
 }
 
 // Our parse and build; the tree goes when `scene` does.
@@ -156,6 +158,21 @@ std::size_t oursBuild(const Input& in, DetachedScene& scene) {
     const JsonDocument document = JsonDocument::parse(in.text, in.file);
     in.loader->loadSceneDocument(document, scene);
     return scene.objectCount();
+}
+std::size_t nlohmannBuild(const Input& in, DetachedScene& scene) {
+    buildWithNlohmann(in.text, *in.index, scene);
+    return scene.objectCount();
+}
+
+// Nanoseconds of `build` into a new tree; the tree is destroyed after the clock stops.
+template <class Build>
+double timedBuild(const Input& in, Build&& build, std::size_t* objects = nullptr) {
+    const auto t = Clock::now();
+    auto scene = std::make_unique<DetachedScene>(engineForBuilds());
+    const std::size_t made = build(in, *scene);
+    const double ns = nanosSince(t);
+    if (objects) *objects = made;
+    return ns;
 }
 
 // Objects and components of a tree, templates included: both builders must make the same.
@@ -178,7 +195,7 @@ std::pair<std::size_t, std::size_t> countTree(const DetachedScene& scene) {
 bool sameTrees(benchmark::State& state, const Input& in) {
     DetachedScene ours(engineForBuilds()), theirs(engineForBuilds());
     oursBuild(in, ours);
-    buildWithNlohmann(in.text, *in.index, theirs);
+    nlohmannBuild(in, theirs);
     if (countTree(ours) == countTree(theirs)) return true;
     state.SkipWithError("the nlohmann builder makes another tree than the loader");
     return false;
@@ -187,24 +204,23 @@ bool sameTrees(benchmark::State& state, const Input& in) {
 void BM_Baseline_SimdjsonParse(benchmark::State& state) {
     const Input* in = inputOrSkip(state);
     if (!in) return;
-    for (auto _ : state) simdjsonParse(*in);
+    for (auto _ : state) simdjsonParseFresh(*in);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in->text.size()));
 }
 BENCHMARK(BM_Baseline_SimdjsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_Ours_ParseAndBuild(benchmark::State& state) {
+// A parse and build timed alone: ours or the nlohmann builder's.
+template <std::size_t (*Build)(const Input&, DetachedScene&)>
+void parseAndBuild(benchmark::State& state) {
     const Input* in = inputOrSkip(state);
     if (!in) return;
     std::size_t objects = 0;
-    for (auto _ : state) {
-        const auto t = Clock::now();
-        DetachedScene* scene = new DetachedScene(engineForBuilds());
-        objects = oursBuild(*in, *scene);
-        state.SetIterationTime(nanosSince(t) / 1e9);
-        delete scene;  // outside the timed part
-    }
+    for (auto _ : state) state.SetIterationTime(timedBuild(*in, Build, &objects) / 1e9);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in->text.size()));
     state.counters["objects"] = static_cast<double>(objects);
+}
+void BM_Ours_ParseAndBuild(benchmark::State& state) {
+    parseAndBuild<oursBuild>(state);
 }
 BENCHMARK(BM_Ours_ParseAndBuild)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -221,19 +237,7 @@ void BM_Ours_ParseOnly(benchmark::State& state) {
 BENCHMARK(BM_Ours_ParseOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Nlohmann_ParseAndBuild(benchmark::State& state) {
-    const Input* in = inputOrSkip(state);
-    if (!in) return;
-    std::size_t objects = 0;
-    for (auto _ : state) {
-        const auto t = Clock::now();
-        DetachedScene* scene = new DetachedScene(engineForBuilds());
-        buildWithNlohmann(in->text, *in->index, *scene);
-        objects = scene->objectCount();
-        state.SetIterationTime(nanosSince(t) / 1e9);
-        delete scene;
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(in->text.size()));
-    state.counters["objects"] = static_cast<double>(objects);
+    parseAndBuild<nlohmannBuild>(state);
 }
 BENCHMARK(BM_Nlohmann_ParseAndBuild)
     ->Arg(0)
@@ -241,18 +245,13 @@ BENCHMARK(BM_Nlohmann_ParseAndBuild)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Turn about: our parse and build, then the other side, once per iteration.
+// Turn about: our parse and build, then the other side (its nanoseconds), once per iteration.
 template <class Other>
 std::pair<double, double> turnAbout(benchmark::State& state, const Input& in, Other&& other) {
     double ours = 0, theirs = 0;
     for (auto _ : state) {
-        auto t = Clock::now();
-        auto* scene = new DetachedScene(engineForBuilds());
-        oursBuild(in, *scene);
-        ours += nanosSince(t);
-        delete scene;
-        t = Clock::now();
-        other(theirs, t);
+        ours += timedBuild(in, oursBuild);
+        theirs += other();
     }
     return {ours, theirs};
 }
@@ -261,17 +260,15 @@ void BM_Ratio_OursOverSimdjson(benchmark::State& state) {
     const Input* in = inputOrSkip(state);
     if (!in) return;
     simdjson::dom::parser reused;  // simdjson at its best: buffers already sized and touched
-    double fresh = 0, warm = 0;
-    const auto [ours, simd] = turnAbout(state, *in, [&](double& total, Clock::time_point t) {
-        simdjsonParse(*in);
+    double warm = 0;
+    const auto [ours, fresh] = turnAbout(state, *in, [&] {
+        auto t = Clock::now();
+        simdjsonParseFresh(*in);
         const double ns = nanosSince(t);
-        total += ns;
-        fresh += ns;
         t = Clock::now();
-        simdjson::dom::element root;
-        if (reused.parse(in->text.data(), in->text.size(), true).get(root)) std::abort();
-        benchmark::DoNotOptimize(root);
+        simdjsonParse(*in, reused);
         warm += nanosSince(t);
+        return ns;
     });
     const double n = static_cast<double>(state.iterations());
     const double mb = static_cast<double>(in->text.size()) / 1e6;
@@ -281,19 +278,13 @@ void BM_Ratio_OursOverSimdjson(benchmark::State& state) {
     state.counters["simdjson_MBps"] = mb / (fresh / n / 1e9);
     state.counters["reused_parser_MBps"] = mb / (warm / n / 1e9);
     state.counters["ours_ms"] = ours / n / 1e6;
-    (void)simd;
 }
 BENCHMARK(BM_Ratio_OursOverSimdjson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Ratio_NlohmannOverOurs(benchmark::State& state) {
     const Input* in = inputOrSkip(state);
     if (!in || !sameTrees(state, *in)) return;
-    const auto [ours, nloh] = turnAbout(state, *in, [&](double& total, Clock::time_point t) {
-        auto* scene = new DetachedScene(engineForBuilds());
-        buildWithNlohmann(in->text, *in->index, *scene);
-        total += nanosSince(t);
-        delete scene;
-    });
+    const auto [ours, nloh] = turnAbout(state, *in, [&] { return timedBuild(*in, nlohmannBuild); });
     const double n = static_cast<double>(state.iterations());
     state.counters["speedup"] = nloh / ours;  // target >= 5
     state.counters["ours_ms"] = ours / n / 1e6;

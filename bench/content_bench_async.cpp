@@ -24,7 +24,6 @@
 
 #include "content_bench_support.h"
 #include "mission/mission_types.h"
-#include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -63,8 +62,6 @@ double median(std::vector<double> v) {
 }
 
 void BM_BackgroundLoad(benchmark::State& state) {
-    engine::registerEngineTypes();
-    engine::content::registerEngineAssetKinds();
     outrider::registerMissionTypes();
     const GeneratedContent& content = generatedContent();
     for (auto _ : state) {

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "mission/mission_types.h"
-#include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/json_document.h"
 #include "platform/content/scene_loader.h"
@@ -35,7 +34,6 @@ struct Harness {
 
     static std::shared_ptr<const ContentIndex> makeIndex() {
         registerEngineTypes();
-        registerEngineAssetKinds();
         outrider::registerMissionTypes();
         return std::make_shared<const ContentIndex>(ContentIndex::scan(OUTRIDER_CONTENT_DIR));
     }

@@ -7,7 +7,6 @@
 
 #include "content_location.h"
 #include "mission/mission_types.h"
-#include "platform/content/asset_kinds.h"
 #include "platform/content/checker.h"
 #include "platform/content/content_index.h"
 #include "platform/runtime/runtime.h"
@@ -56,7 +55,6 @@ CLI::App* addCheckCommand(CLI::App& cli, CheckOptions& o) {
 
 std::vector<content::Problem> checkProgramContent(const content::ContentIndex& index) {
     registerMissionTypes();
-    content::registerEngineAssetKinds();
     engine::RuntimeOptions ro;
     ro.store = engine::RuntimeOptions::StoreKind::Memory;
     engine::Runtime rt = engine::makeRuntime(ro);
@@ -69,8 +67,7 @@ std::vector<content::Problem> checkProgramContent(const content::ContentIndex& i
 }
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path dir =
-        options.content.empty() ? defaultContentDir() : std::filesystem::path(options.content);
+    const std::filesystem::path dir = contentDir(options.content);
     std::optional<content::ContentIndex> index;
     try {
         index = content::ContentIndex::scan(dir);

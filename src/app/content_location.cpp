@@ -15,4 +15,8 @@ std::filesystem::path defaultContentDir() {
     return "content";
 }
 
+std::filesystem::path contentDir(const std::string& given) {
+    return given.empty() ? defaultContentDir() : std::filesystem::path(given);
+}
+
 }  // namespace outrider

@@ -5,9 +5,12 @@
 //      that folder exists, so a build runs its own tree's content from any directory;
 //   3. ./content, relative to the working directory (a build moved to another machine).
 #include <filesystem>
+#include <string>
 
 namespace outrider {
 
 std::filesystem::path defaultContentDir();
+// The folder a command's --content names, or the default when it names none.
+std::filesystem::path contentDir(const std::string& given);
 
 }  // namespace outrider

@@ -10,7 +10,6 @@
 #include "content_location.h"
 #include "log_echo.h"
 #include "mission/mission_types.h"
-#include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/record_file.h"
 #include "platform/content/scene_loader.h"
@@ -94,11 +93,10 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     Script script;
     std::shared_ptr<const content::ContentIndex> index;
     ProgramSettings settings;
-    const std::filesystem::path contentDir =
-        options.content.empty() ? defaultContentDir() : std::filesystem::path(options.content);
+    const std::filesystem::path folder = contentDir(options.content);
     try {
         if (!options.script.empty()) script = readScript(options.script);
-        index = std::make_shared<content::ContentIndex>(content::ContentIndex::scan(contentDir));
+        index = std::make_shared<content::ContentIndex>(content::ContentIndex::scan(folder));
         if (const auto* entry = index->settings())
             content::readRecordFile(entry->path, entry->file, settings);
         checkScriptScenes(script, *index);
@@ -112,7 +110,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     const std::string first = options.scene.empty() ? settings.firstScene : options.scene;
     if (std::string why; !index->scene(first, &why)) {
         err << "outrider run: cannot start in scene '" << first << "': " << why << " in "
-            << contentDir.string() << " (scenes: " << sceneList(*index) << ")\n";
+            << folder.string() << " (scenes: " << sceneList(*index) << ")\n";
         return 2;
     }
 
@@ -137,7 +135,6 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     std::ostream& logOut = options.logFile.empty() ? out : logFile;
 
     registerMissionTypes();
-    content::registerEngineAssetKinds();
     // Bounded: a long run keeps only recent lines; every line is echoed as it is written,
     // the services' own start-up lines (the store's faults) included.
     ro.maxKeptLogLines = 10000;

@@ -30,18 +30,9 @@ void LevelNPC::describe(engine::TypeInfo<LevelNPC>& t) {
     t.rule(checkLevelNPC);
 }
 
-namespace {
-
-GameManager* findGameManager(engine::Engine& e) {
-    engine::GameObject* tagged = e.findWithTag("GameManager");
-    return tagged ? tagged->getComponent<GameManager>() : nullptr;
-}
-
-}  // namespace
-
 void LevelNPC::start() {
     engine::Engine& e = engine();
-    GM = findGameManager(e);
+    GM = GameManager::find(e);
     if (!GM || !GM->QuestSystem) return;
 
     const std::size_t index = transform().siblingIndex();
@@ -64,7 +55,7 @@ void LevelNPC::onTriggerEnter(engine::Collider& other) {
 
     // A contact can come in the physics step before this giver's first start (the player
     // standing in the trigger as the scene loads); the game manager is found then instead.
-    if (!GM) GM = findGameManager(engine());
+    if (!GM) GM = GameManager::find(engine());
     HUD_PopupManager* hud = GM ? GM->hudPopupManager.get() : nullptr;
     if (other.gameObject().compareTag("Player")) {
         if (hud) hud->showQuest();

@@ -86,6 +86,11 @@ void checkGameManager(const GameManager& self, engine::RuleReport& report) {
 
 }  // namespace
 
+GameManager* GameManager::find(engine::Engine& engine) {
+    engine::GameObject* tagged = engine.findWithTag("GameManager");
+    return tagged ? tagged->getComponent<GameManager>() : nullptr;
+}
+
 void GameManager::describe(engine::TypeInfo<GameManager>& t) {
     t.name("GameManager")
         .field("hudPopupManager", &GameManager::hudPopupManager)

@@ -81,6 +81,8 @@ public:
     void SavePosition();
 
     static void describe(engine::TypeInfo<GameManager>& t);
+    // The scene's game manager: the one on the object tagged "GameManager", or null.
+    static GameManager* find(engine::Engine& engine);
 
 private:
     // Position keys: world position of PT under "Px"/"Py"/"Pz" (player) or "Rx"/"Ry"/"Rz"

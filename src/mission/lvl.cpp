@@ -20,11 +20,8 @@ namespace {
 void checkLevels(const lvl& self, engine::RuleReport& report) {
     for (std::size_t i = 0; i < self.lvls.size(); ++i) {
         const std::string where = rules::elementPath("lvls", i);
+        if (!rules::assigned(self.lvls[i], where, report)) continue;
         const engine::GameObject* level = self.lvls[i].get();
-        if (!level) {
-            report.problem(where, "not assigned");
-            continue;
-        }
         // A level's name is its completion key: two levels with one name share one
         // completion, and a name that is another key overwrites that key.
         bool repeated = false;
@@ -69,9 +66,7 @@ void lvl::describe(engine::TypeInfo<lvl>& t) {
 
 void lvl::awake() {
     engine::Engine& e = engine();
-    gameManager = nullptr;
-    if (engine::GameObject* tagged = e.findWithTag("GameManager"))
-        gameManager = tagged->getComponent<GameManager>();
+    gameManager = GameManager::find(e);
 
     engine::Store* store = e.findService<engine::Store>();
     engine::GameObject* givers = gameManager ? gameManager->LevelNPC_Manager.get() : nullptr;

@@ -8,6 +8,13 @@ namespace engine {
 
 namespace {
 
+// The component the call is aimed at: the first one on `target` whose type has that name.
+Component* receiverOf(const GameObject& target, std::string_view typeName) {
+    for (const auto& c : target.components())
+        if (c->type().name() == typeName) return target.getComponent(c->type());
+    return nullptr;
+}
+
 // Content rule: the call can reach its receiver. The target is assigned and carries a
 // component of the named type, that type has the method, and the method takes an argument
 // the call can give: a stored one of any kind, or with `passEventValue` the event's value,
@@ -21,11 +28,8 @@ void checkCall(const PersistentCall& call, RuleReport& report) {
     const GameObject* target = call.target.get();
     if (!target) {
         report.problem("target", "not assigned");
-    } else {
-        bool found = false;
-        for (const auto& c : target->components()) found |= c->type().name() == call.component;
-        if (!found)
-            report.problem("target", "object '" + target->name() + "' has no " + call.component);
+    } else if (!receiverOf(*target, call.component)) {
+        report.problem("target", "object '" + target->name() + "' has no " + call.component);
     }
     const MethodDesc* method = type->method(call.method);
     if (!method) {
@@ -55,13 +59,6 @@ void PersistentCall::describe(TypeInfo<PersistentCall>& t) {
 }
 
 namespace {
-
-// The component the call is aimed at: the first one on `target` whose type has that name.
-Component* receiverOf(const GameObject& target, std::string_view typeName) {
-    for (const auto& c : target.components())
-        if (c->type().name() == typeName) return target.getComponent(c->type());
-    return nullptr;
-}
 
 Value argumentFor(const PersistentCall& call, const MethodDesc& method, const Value& eventValue) {
     if (method.argumentKind == 0) return {};
