@@ -33,7 +33,6 @@ namespace engine::content::detail {
 class Faults {
 public:
     explicit Faults(std::vector<Problem>* collected = nullptr) : out_(collected) {}
-    bool collecting() const { return out_ != nullptr; }
     // Throws unless collecting. Returns false, so that readers can `return fail(...)`.
     bool add(Problem problem);
     std::size_t count() const { return out_ ? out_->size() : 0; }

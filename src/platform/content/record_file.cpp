@@ -6,15 +6,11 @@ namespace engine::content {
 
 namespace {
 
-// A record file holds no objects and no assets: references and assets are refused.
-class RecordContext final : public detail::FieldContext {
-public:
-    using FieldContext::FieldContext;
-};
-
 void read(const JsonDocument& document, const TypeDesc& type, void* record,
           detail::Faults& faults) {
-    RecordContext cx(faults, document.file(), nullptr);
+    // A record file holds no objects and no assets: the plain context refuses references and
+    // assets.
+    detail::FieldContext cx(faults, document.file(), nullptr);
     const simdjson::dom::element root = document.root();
     if (root.type() != simdjson::dom::element_type::OBJECT) {
         detail::wrongType(cx, "an object of " + type.name() + " fields", root);

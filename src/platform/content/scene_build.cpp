@@ -74,9 +74,7 @@ void Build::buildScene(const JsonDocument& document, BuildRecord* record) {
 void Build::buildPrefab(const ContentIndex::Entry& prefab, BuildRecord* record) {
     if (record) record->file = prefab.file;
     // Nothing in a file asks for this template; faults of the name itself are the file's.
-    struct Asker final : FieldContext {
-        using FieldContext::FieldContext;
-    } asker(faults_, prefab.file, &index_);
+    FieldContext asker(faults_, prefab.file, &index_);
     templateFor(asker, prefab.name, record);
     buildTemplates();
 }

@@ -61,8 +61,6 @@ public:
     std::vector<Problem> collectSceneDocument(const JsonDocument& document, DetachedScene& scene,
                                               BuildRecord* record = nullptr) const;
 
-    const ContentIndex& index() const { return *index_; }
-
 private:
     std::shared_ptr<const ContentIndex> index_;
 };

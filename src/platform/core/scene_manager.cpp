@@ -24,20 +24,16 @@ void SceneManager::registerSource(std::string name, Source source) {
 }
 
 bool SceneManager::hasScene(std::string_view name) const {
-    return entries_.find(name) != entries_.end();
+    return entry(name) != nullptr;
 }
 
-std::vector<std::string> SceneManager::sceneNames() const {
-    std::vector<std::string> names;
-    for (const auto& [name, e] : entries_) names.push_back(name);
-    return names;
+bool SceneManager::unknownScene(std::string_view name) const {
+    log_.error("cannot load scene '" + std::string(name) + "': no scene has that name");
+    return false;
 }
 
 bool SceneManager::loadScene(std::string_view name) {
-    if (!hasScene(name)) {
-        log_.error("cannot load scene '" + std::string(name) + "': no scene has that name");
-        return false;
-    }
+    if (!hasScene(name)) return unknownScene(name);
     pending_ = std::string(name);
     return true;
 }
@@ -45,7 +41,7 @@ bool SceneManager::loadScene(std::string_view name) {
 AsyncOperation SceneManager::loadSceneAsync(std::string_view name) {
     const Entry* e = entry(name);
     if (!e) {
-        log_.error("cannot load scene '" + std::string(name) + "': no scene has that name");
+        unknownScene(name);
         return {};
     }
     auto load = std::make_shared<detail::AsyncLoad>();

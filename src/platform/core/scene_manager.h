@@ -37,7 +37,6 @@ public:
     void registerScene(std::string name, Builder builder);
     void registerSource(std::string name, Source source);
     bool hasScene(std::string_view name) const;
-    std::vector<std::string> sceneNames() const;
 
     // Asks for `name` to become the active scene at the end of this frame. A name that is not
     // registered is refused with an error line and nothing changes. The last request of a
@@ -53,8 +52,6 @@ public:
     // Why the last scene build that failed did (a source's fault, as its error line gives it
     // after "cannot load scene 'X': "); empty when none has. Tools report it.
     const std::string& lastBuildFault() const { return lastBuildFault_; }
-    // Background loads not yet done.
-    std::size_t backgroundLoads() const { return loads_.size(); }
 
 private:
     friend class Engine;
@@ -65,6 +62,8 @@ private:
     // Takes the pending request; the engine carries it out.
     std::optional<std::string> takePending() { return std::exchange(pending_, std::nullopt); }
     const Entry* entry(std::string_view name) const;
+    // An unknown name's error line; always false.
+    bool unknownScene(std::string_view name) const;
     // Start of a frame: every load's progress for this frame.
     void sampleProgress();
     // End of a frame: the loads that are ready and allowed, in the order they began; failed
