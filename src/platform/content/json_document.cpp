@@ -122,83 +122,43 @@ bool anyDuplicateKey(simdjson::dom::element value, std::vector<std::string_view>
     }
 }
 
-// An object that names a key twice is refused: JSON readers disagree on which one counts, and
-// for a designer it is nearly always a copy-and-paste slip that would silently lose one of
-// the two. A quick walk finds whether there is one; only then does this walk, which keeps its
-// own stack (the parser has already bounded the depth), find the first and where it is.
-void refuseDuplicateKeys(const JsonDocument& document) {
-    std::vector<std::string_view> spill;
-    if (!anyDuplicateKey(document.root(), spill)) return;
-    using simdjson::dom::element;
-    using simdjson::dom::element_type;
-    struct Frame {
-        bool isObject = false;
-        simdjson::dom::object::iterator member, memberEnd;
-        simdjson::dom::array::iterator item, itemEnd;
-        std::size_t index = 0;  // of the array item being visited
-        bool visiting = false;  // a child container of this frame is on the stack above it
-    };
-    std::vector<Frame> stack;
-    std::vector<std::string_view> keys;
-    auto pointerOfStack = [&] {
-        std::string pointer;
-        for (const Frame& f : stack) {
-            if (f.isObject)
-                pointer = pointerAppend(pointer, f.member.key());
-            else
-                pointer = pointerAppend(pointer, f.index);
-        }
-        return pointer;
-    };
-    auto enter = [&](element value) {
-        if (value.type() == element_type::OBJECT) {
-            simdjson::dom::object object(value);
-            keys.clear();
-            for (auto [key, member] : object) keys.push_back(key);
-            std::string_view twice;
-            if (hasDuplicate(keys, twice))
-                document.fail(pointerOfStack(), "key '" + std::string(twice) + "' is given twice");
-            Frame f;
-            f.isObject = true;
-            f.member = object.begin();
-            f.memberEnd = object.end();
-            stack.push_back(f);
-        } else if (value.type() == element_type::ARRAY) {
-            simdjson::dom::array array(value);
-            Frame f;
-            f.item = array.begin();
-            f.itemEnd = array.end();
-            stack.push_back(f);
-        }
-    };
-    enter(document.root());
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        // A frame stays on a child container until that child is done, so that the pointer
-        // built from the stack names where a fault is.
-        if (f.visiting) {
-            f.visiting = false;
-            if (f.isObject)
-                ++f.member;
-            else
-                ++f.item, ++f.index;
-        }
-        const bool atEnd = f.isObject ? f.member == f.memberEnd : f.item == f.itemEnd;
-        if (atEnd) {
-            stack.pop_back();
-            continue;
-        }
-        const element child = f.isObject ? f.member.value() : *f.item;
-        const element_type type = child.type();
-        if (type == element_type::OBJECT || type == element_type::ARRAY) {
-            f.visiting = true;
-            enter(child);  // may grow the stack: `f` is not used after this
-        } else if (f.isObject) {
-            ++f.member;
-        } else {
-            ++f.item, ++f.index;
+bool isContainer(simdjson::dom::element value) {
+    const auto t = value.type();
+    return t == simdjson::dom::element_type::OBJECT || t == simdjson::dom::element_type::ARRAY;
+}
+
+// Fails at the first object in `value` that names a key twice, in file order (an object's own
+// keys before what is inside it). It builds pointers as it goes, so it runs only once the
+// quick walk has found that there is such an object.
+void failAtFirstDuplicate(const JsonDocument& document, simdjson::dom::element value,
+                          const std::string& pointer, std::vector<std::string_view>& keys) {
+    if (value.type() == simdjson::dom::element_type::OBJECT) {
+        const simdjson::dom::object object(value);
+        keys.clear();
+        for (auto [key, member] : object) keys.push_back(key);
+        std::string_view twice;
+        if (hasDuplicate(keys, twice))
+            document.fail(pointer, "key '" + std::string(twice) + "' is given twice");
+        for (auto [key, member] : object)
+            if (isContainer(member))
+                failAtFirstDuplicate(document, member, pointerAppend(pointer, key), keys);
+    } else if (value.type() == simdjson::dom::element_type::ARRAY) {
+        std::size_t i = 0;
+        for (simdjson::dom::element item : simdjson::dom::array(value)) {
+            if (isContainer(item))
+                failAtFirstDuplicate(document, item, pointerAppend(pointer, i), keys);
+            ++i;
         }
     }
+}
+
+// An object that names a key twice is refused: JSON readers disagree on which one counts, and
+// for a designer it is nearly always a copy-and-paste slip that would silently lose one of
+// the two. Both walks recurse once per level, which the parser's depth limit bounds.
+void refuseDuplicateKeys(const JsonDocument& document) {
+    std::vector<std::string_view> keys;
+    if (anyDuplicateKey(document.root(), keys))
+        failAtFirstDuplicate(document, document.root(), "", keys);
 }
 
 }  // namespace
