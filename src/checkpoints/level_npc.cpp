@@ -16,7 +16,7 @@ namespace {
 // never take its level.
 void checkLevelNPC(const LevelNPC& self, engine::RuleReport& report) {
     for (const engine::Collider* c : self.gameObject().getComponents<engine::Collider>())
-        if (c->isTrigger && c->enabled) return;
+        if (c->isTrigger && c->enabled()) return;
     report.problem("", "the quest giver '" + self.gameObject().name() +
                            "' has no trigger Collider; nothing could walk into it");
 }

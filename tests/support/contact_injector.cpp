@@ -54,7 +54,7 @@ void ContactInjector::componentRemoving(engine::Engine& engine, engine::Componen
 }
 
 bool ContactInjector::usable(const Collider* c) {
-    return c && c->enabled && c->gameObject().activeInHierarchy();
+    return c && c->enabled() && c->gameObject().activeInHierarchy();
 }
 
 void ContactInjector::fixedStep(engine::Engine& engine) {

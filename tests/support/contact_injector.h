@@ -6,7 +6,7 @@
 // hooks; two solid colliders give the collision hook once, when they meet.
 #include <vector>
 
-#include "platform/core/contacts.h"
+#include "platform/core/collider.h"
 #include "platform/core/service.h"
 
 namespace testworld {

@@ -1,7 +1,8 @@
 #pragma once
 // What the contact hooks receive. Physics (and, in tests, the test world) reports trigger
 // overlaps and solid contacts through `Engine::dispatchTrigger` / `dispatchCollision`,
-// which call the hooks on every behaviour of both objects.
+// which call the hooks on every behaviour of both objects. The collider itself is in
+// collider.h.
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -9,15 +10,7 @@
 
 namespace engine {
 
-// The base of every collider. The physics library adds the shapes and the simulation; the
-// engine core only needs to know a collider's object and whether it is a trigger.
-class Collider : public Component {
-public:
-    bool isTrigger = false;
-    bool enabled = true;
-
-    static void describe(TypeInfo<Collider>& t);
-};
+class Collider;
 
 struct ContactPoint {
     glm::vec3 point{0.f};

@@ -88,6 +88,7 @@ void Engine::runFrame(double unscaledSeconds) {
     }
     runStarts();
     runPass(kUpdate, "update", [](Behaviour& b) { b.update(); });
+    for (auto& [t, s] : services_) s->afterUpdate(*this);
     scheduler_.runDue();
     runPass(kLate, "lateUpdate", [](Behaviour& b) { b.lateUpdate(); });
     for (auto& [t, s] : services_) s->afterLateUpdate(*this);

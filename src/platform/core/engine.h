@@ -8,7 +8,8 @@
 //   2. UI events         services' uiEvents (pointer presses reach widgets)
 //   3. fixed steps       as many as the scaled time owes: fixedUpdate on behaviours, services'
 //                        fixedStep (physics, then contacts), then routines awaiting it
-//   4. start, update     start for behaviours live since the last frame, then update
+//   4. start, update     start for behaviours live since the last frame, then update, then
+//                        services' afterUpdate (navigation agents move)
 //   5. routines          routines and scheduled calls whose wait is over
 //   6. late update       lateUpdate, then services' afterLateUpdate (GUI pass, drawing)
 //   7. end of frame      end-of-frame waits, removals, a requested scene change, then
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include "platform/core/behaviour.h"
+#include "platform/core/collider.h"
 #include "platform/core/engine.h"
 
 namespace engine {
@@ -98,9 +99,7 @@ void Behaviour::cancelInvoke() {
 }
 
 void Collider::describe(TypeInfo<Collider>& t) {
-    t.name("Collider")
-        .field("isTrigger", &Collider::isTrigger)
-        .field("enabled", &Collider::enabled);
+    t.name("Collider").field("isTrigger", &Collider::isTrigger);
 }
 
 GameObject* Collision::gameObject() const {

@@ -18,6 +18,9 @@ public:
     virtual void uiEvents(Engine&) {}
     // Phase 3, once per fixed step, after every `fixedUpdate`: physics step, then contacts.
     virtual void fixedStep(Engine&) {}
+    // Phase 4, after every `update`: what moves objects once per frame on what behaviours
+    // asked in their update (navigation agents walk toward the destinations set there).
+    virtual void afterUpdate(Engine&) {}
     // Phase 6, after every `lateUpdate`: the immediate-mode GUI pass and drawing.
     virtual void afterLateUpdate(Engine&) {}
     // Phase 7, after removals and a scene change: persist what the frame wrote.

@@ -83,6 +83,7 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
     }
+    touch();
     e.hierarchyChanged(gameObject());
     return true;
 }
@@ -113,6 +114,7 @@ glm::vec3 Transform::localEulerAngles() const {
 void Transform::setLocalEulerAngles(glm::vec3 degrees) {
     const float d[3] = {degrees.x, degrees.y, degrees.z};
     localRotation_ = rotationFromEuler(d);
+    touch();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -129,12 +131,14 @@ void Transform::setPosition(glm::vec3 world) {
     localPosition_ =
         parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f))
                 : world;
+    touch();
 }
 glm::quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 void Transform::setRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    touch();
 }
 glm::vec3 Transform::eulerAngles() const {
     float d[3];
@@ -181,7 +185,7 @@ void Transform::rotate(glm::vec3 eulerDegrees, bool inWorldSpace) {
     if (inWorldSpace)
         setRotation(q * rotation());
     else
-        localRotation_ = glm::normalize(localRotation_ * q);
+        setLocalRotation(localRotation_ * q);
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {

@@ -6,6 +6,8 @@
 // The hierarchy pointers it hands out are for the current call only; keep a Ref<Transform>.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <atomic>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -33,11 +35,20 @@ public:
     Transform* find(std::string_view path) const;
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void setLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void setLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+    void setLocalRotation(glm::quat r) {
+        localRotation_ = glm::normalize(r);
+        touch();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void setLocalScale(glm::vec3 s) { localScale_ = s; }
+    void setLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     // Euler angles in degrees (applied z, then x, then y, as the usual engines do).
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(glm::vec3 degrees);
@@ -67,6 +78,22 @@ public:
     // Turns +z toward `target`, keeping `worldUp` up.
     void lookAt(glm::vec3 target, glm::vec3 worldUp = {0.f, 1.f, 0.f});
 
+    // Change tracking for whatever mirrors poses elsewhere (physics keeps its own copy of every
+    // collider's pose). Every write of a local value or the parent stamps the transform with
+    // the current pose epoch; the mirror advances the epoch after it has synchronised, and on
+    // its next pass asks whether this transform or any of its parents was written since.
+    // Reading the epoch is a relaxed atomic load, so detached scenes may be built on workers.
+    static std::uint32_t poseEpoch() { return poseEpoch_.load(std::memory_order_relaxed); }
+    // Starts a new epoch and returns it; writes from now on are "since" it.
+    static std::uint32_t advancePoseEpoch() {
+        return poseEpoch_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    bool poseWrittenSince(std::uint32_t epoch) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (static_cast<std::int32_t>(t->poseStamp_ - epoch) >= 0) return true;
+        return false;
+    }
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -76,6 +103,10 @@ private:
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    std::uint32_t poseStamp_ = poseEpoch();
+
+    void touch() { poseStamp_ = poseEpoch(); }
+    static inline std::atomic<std::uint32_t> poseEpoch_{1};
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include "platform/app/url_opener.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_backend.h"
-#include "platform/core/contacts.h"
 #include "platform/input/input.h"
 #include "platform/packages/ads/simulated_mediation.h"
 #include "platform/packages/fader/scene_fader.h"
@@ -16,7 +15,6 @@
 namespace engine {
 
 void registerEngineTypes() {
-    TypeRegistry::global().add<Collider>();
     registerUiTypes();
     registerAudioTypes();
     registerFaderTypes();
