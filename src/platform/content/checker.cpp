@@ -18,8 +18,9 @@ namespace {
 // Turns a rule's `where` ("lvls/2") into a problem at the checked value's pointer.
 class PointerReport final : public RuleReport {
 public:
-    PointerReport(std::vector<Problem>& out, const std::string& file, std::string base)
-        : out_(out), file_(file), base_(std::move(base)) {}
+    PointerReport(std::vector<Problem>& out, const std::string& file, std::string base,
+                  const std::vector<GameObject*>* sceneRoots)
+        : out_(out), file_(file), base_(std::move(base)), sceneRoots_(sceneRoots) {}
     void problem(std::string_view where, std::string message) override {
         std::string pointer = base_;
         if (!where.empty()) {
@@ -28,20 +29,24 @@ public:
         }
         out_.push_back({file_, std::move(pointer), std::move(message)});
     }
+    const std::vector<GameObject*>* sceneRoots() const override { return sceneRoots_; }
 
 private:
     std::vector<Problem>& out_;
     const std::string& file_;
     std::string base_;
+    const std::vector<GameObject*>* sceneRoots_;
 };
 
 void checkValue(const FieldCodec& codec, void* value, const std::string& file,
-                const std::string& pointer, std::vector<Problem>& out);
+                const std::string& pointer, std::vector<Problem>& out,
+                const std::vector<GameObject*>* sceneRoots);
 
 // The rules of `type` on `self`, then those of every record inside its fields.
 void checkRules(const TypeDesc& type, void* self, const std::string& file,
-                const std::string& pointer, std::vector<Problem>& out) {
-    PointerReport report(out, file, pointer);
+                const std::string& pointer, std::vector<Problem>& out,
+                const std::vector<GameObject*>* sceneRoots = nullptr) {
+    PointerReport report(out, file, pointer, sceneRoots);
     for (const RuleDesc& rule : type.rules()) {
         try {
             rule.check(self, report);
@@ -51,39 +56,43 @@ void checkRules(const TypeDesc& type, void* self, const std::string& file,
     }
     for (const FieldDesc& field : type.fields())
         checkValue(*field.codec, field.address(self), file, pointerAppend(pointer, field.name),
-                   out);
+                   out, sceneRoots);
 }
 
 void checkValue(const FieldCodec& codec, void* value, const std::string& file,
-                const std::string& pointer, std::vector<Problem>& out) {
+                const std::string& pointer, std::vector<Problem>& out,
+                const std::vector<GameObject*>* sceneRoots) {
     if (codec.kind() == FieldKind::Record) {
-        checkRules(*codec.record(), value, file, pointer, out);
+        checkRules(*codec.record(), value, file, pointer, out, sceneRoots);
     } else if (codec.kind() == FieldKind::List) {
         const FieldCodec& element = *codec.element();
         if (element.kind() != FieldKind::Record && element.kind() != FieldKind::List) return;
         for (std::size_t i = 0, n = codec.size(value); i < n; ++i)
-            checkValue(element, codec.at(value, i), file, pointerAppend(pointer, i), out);
+            checkValue(element, codec.at(value, i), file, pointerAppend(pointer, i), out,
+                       sceneRoots);
     }
 }
 
 // Every component built from the record's own file, in hierarchy order.
 void checkComponents(const GameObject& object, const BuildRecord& record,
-                     std::vector<Problem>& out) {
+                     std::vector<Problem>& out, const std::vector<GameObject*>* sceneRoots) {
     for (const auto& c : object.components()) {
         auto it = record.componentPointers.find(c->id());
         if (it == record.componentPointers.end()) continue;
         if (record.componentsWithFaults.count(c->id())) continue;
         const TypeDesc& type = c->type();
-        checkRules(type, type.self(*c), record.file, it->second, out);
+        checkRules(type, type.self(*c), record.file, it->second, out, sceneRoots);
     }
     const Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
-        checkComponents(t.child(i)->gameObject(), record, out);
+        checkComponents(t.child(i)->gameObject(), record, out, sceneRoots);
 }
 
-void checkScene(const DetachedScene& scene, const BuildRecord& record, std::vector<Problem>& out) {
-    for (const GameObject* root : scene.roots()) checkComponents(*root, record, out);
-    for (const GameObject* root : scene.templates()) checkComponents(*root, record, out);
+void checkScene(const DetachedScene& scene, const BuildRecord& record, bool isScene,
+                std::vector<Problem>& out) {
+    const std::vector<GameObject*>* roots = isScene ? &scene.roots() : nullptr;
+    for (const GameObject* root : scene.roots()) checkComponents(*root, record, out, roots);
+    for (const GameObject* root : scene.templates()) checkComponents(*root, record, out, roots);
 }
 
 std::vector<Problem> check(const ContentIndex& index, Engine& engine, const TypeDesc* settingsType,
@@ -105,7 +114,7 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
             add(kind == ContentIndex::Kind::Scene
                     ? loader.collectScene(entry->name, built, &record)
                     : loader.collectPrefab(entry->name, built, &record));
-            checkScene(built, record, problems);
+            checkScene(built, record, kind == ContentIndex::Kind::Scene, problems);
         }
     }
     if (const ContentIndex::Entry* entry = index.settings()) {

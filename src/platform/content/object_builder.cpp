@@ -1,5 +1,8 @@
 #include "platform/content/object_builder.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -36,6 +39,31 @@ struct DepthGuard {
     explicit DepthGuard(int& d) : depth(++d) {}
     ~DepthGuard() { --depth; }
 };
+
+// The component types that share the unknown name's last word ("MeshCollider": the types
+// ending in "Collider"), so a designer sees which ones there are.
+std::string unknownTypeMessage(std::string_view name) {
+    std::string message = "unknown component type '" + std::string(name) + "'";
+    std::size_t after = name.size();  // one past the last word's capital
+    while (after > 0 && !(name[after - 1] >= 'A' && name[after - 1] <= 'Z')) --after;
+    if (after == 0 || name.size() - after < 2) return message;
+    const std::string_view last = name.substr(after - 1);
+    std::vector<std::string_view> kin;
+    for (const TypeDesc* t : TypeRegistry::global().all()) {
+        const std::string& n = t->name();
+        if (t->isComponent() && n.size() >= last.size() &&
+            std::string_view(n).substr(n.size() - last.size()) == last)
+            kin.push_back(n);
+    }
+    if (kin.empty()) return message;
+    std::sort(kin.begin(), kin.end());
+    message += " (the " + std::string(last) + " types are ";
+    for (std::size_t i = 0; i < kin.size(); ++i) {
+        if (i > 0) message += i + 1 == kin.size() ? " and " : ", ";
+        message += kin[i];
+    }
+    return message + ")";
+}
 
 }  // namespace
 
@@ -235,7 +263,7 @@ void FileBuild::buildComponent(GameObject& object, element value) {
         }
         type = build_.componentType(name);
         if (!type) {
-            fail("unknown component type '" + std::string(name) + "'");
+            fail(unknownTypeMessage(name));
             return;
         }
         if (!type->isComponent()) {

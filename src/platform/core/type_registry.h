@@ -62,6 +62,10 @@ struct MethodDesc {
 class RuleReport {
 public:
     virtual void problem(std::string_view where, std::string message) = 0;
+    // The roots of the scene file being checked (what a rule about the scene as a whole, such
+    // as "an agent needs a navigation mesh", looks through); null for prefabs and settings,
+    // whose objects end up in scenes not known here.
+    virtual const std::vector<GameObject*>* sceneRoots() const { return nullptr; }
 
 protected:
     ~RuleReport() = default;
