@@ -43,6 +43,10 @@ const AssetKind* assetKind(const TypeDesc& recordType);
 // Registers the engine layer's own kinds. Idempotent. AudioClip: `name` is the asset name
 // ("audio/win"); `length` comes from the header of a .wav file and is 0 for .ogg, .mp3 and
 // .flac (the device backend decodes those and knows their length); other files are refused.
+// AnimatorController (assets/anim/<name>.json) and AnimationClip (assets/anim/clips/<name>.json)
+// are read from JSON files with the record's fields, `name` set to the asset name; the file
+// must not give a name, and a record that breaks its type's content rules is refused with the
+// rule's message at its place in the file ("assets/anim/rider.json:/layers/0/states: ...").
 void registerEngineAssetKinds();
 
 }  // namespace engine::content
