@@ -1,6 +1,7 @@
 #include "mission/mission_types.h"
 
 #include "checkpoints/level_npc.h"
+#include "checkpoints/path_movers.h"
 #include "mission/audio_manager.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
@@ -19,6 +20,9 @@ void registerMissionTypes() {
     r.add<GameManager>();
     r.add<lvl>();
     r.add<LevelNPC>();
+    r.add<startNavmesh>();
+    r.add<NM_MoveToDes>();
+    r.add<NM_Patrol>();
 }
 
 }  // namespace outrider

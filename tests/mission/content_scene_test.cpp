@@ -72,11 +72,13 @@ struct LoadedScene {
         if (!c) throw std::runtime_error(path + " has no such component");
         return *c;
     }
-    void meetGiver(const std::string& giver, engine::Collider& who) {
-        auto& trigger = get<engine::Collider>("LevelNPC_Manager/" + giver);
-        w.beginContact(trigger, who);
+    // The player walks into the giver's trigger volume and out again, through real physics.
+    void meetGiver(const std::string& giver, engine::Transform& who) {
+        const glm::vec3 from = who.position();
+        who.setPosition(at("LevelNPC_Manager/" + giver).transform().position() +
+                        glm::vec3(0, 0, -0.5f));
         w.stepFixed();
-        w.endContact(trigger, who);
+        who.setPosition(from);
         w.stepFixed();
     }
 };
@@ -100,7 +102,7 @@ TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
 
     // The player walks into the first quest giver: the quest panel opens with the briefing.
     auto& lm = s.get<outrider::LevelManager>("Level 1");
-    s.meetGiver("QuestGiver Miller", s.get<engine::Collider>("Player"));
+    s.meetGiver("QuestGiver Miller", s.at("Player").transform());
     GameObject& quest = s.at("PopCanvas/QuestSelection");
     EXPECT_TRUE(quest.activeInHierarchy());
     EXPECT_TRUE(s.get<engine::Canvas>("PopCanvas").enabled());

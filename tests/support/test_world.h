@@ -19,7 +19,9 @@
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/nav/navigation.h"
 #include "platform/packages/ads/simulated_mediation.h"
+#include "platform/physics/physics.h"
 #include "platform/runtime/runtime.h"
 #include "platform/store/store.h"
 #include "platform/ui/gui.h"
@@ -48,6 +50,8 @@ public:
     engine::HeadlessAudioBackend& sounds() {
         return *rt_.audio->backendAs<engine::HeadlessAudioBackend>();
     }
+    engine::Physics& physics() { return *rt_.physics; }
+    engine::Navigation& navigation() { return *rt_.navigation; }
     ContactInjector& contacts() { return *contacts_; }
 
     // A new active object (a root, or under `parent`).
@@ -69,7 +73,8 @@ public:
     // under a disabled canvas); returns why it was refused, or Clicked.
     engine::ClickResult click(engine::Selectable& widget) { return engine::click(widget); }
 
-    // Contacts, reported at the next fixed step as physics reports them.
+    // Injected contacts between shapeless colliders, reported at the next fixed step as physics
+    // reports real ones (for game logic tests that need no geometry).
     void beginContact(engine::Collider& a, engine::Collider& b) { contacts_->begin(a, b); }
     void endContact(engine::Collider& a, engine::Collider& b) { contacts_->end(a, b); }
 

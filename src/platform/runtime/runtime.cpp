@@ -1,12 +1,15 @@
 #include "platform/runtime/runtime.h"
 
+#include "platform/anim/anim_types.h"
 #include "platform/app/app.h"
 #include "platform/app/url_opener.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/input/input.h"
+#include "platform/nav/navigation.h"
 #include "platform/packages/ads/simulated_mediation.h"
 #include "platform/packages/fader/scene_fader.h"
+#include "platform/physics/physics.h"
 #include "platform/store/store.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui_events.h"
@@ -15,6 +18,9 @@
 namespace engine {
 
 void registerEngineTypes() {
+    registerPhysicsTypes();
+    registerNavigationTypes();
+    registerAnimationTypes();
     registerUiTypes();
     registerAudioTypes();
     registerFaderTypes();
@@ -32,6 +38,8 @@ Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&
 
     registerEngineTypes();
     r.input = &e.addService<Input>(log);
+    r.physics = &e.addService<Physics>(log);
+    r.navigation = &e.addService<Navigation>(log);
     r.ui = &e.addService<UiEvents>();
     std::unique_ptr<UrlOpener> opener;
     if (options.openUrlsForReal) opener = std::make_unique<DesktopUrlOpener>(log);

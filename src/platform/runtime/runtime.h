@@ -1,6 +1,7 @@
 #pragma once
 // One place that puts an engine together with its standard services, in the order the frame
-// needs them: input first (phase 1), then the UI event pass, the app, adverts and audio, the
+// needs them: input first (phase 1), physics (its fixed step and contacts come before any
+// other service's) and navigation, then the UI event pass, the app, adverts and audio, the
 // GUI pass, and the store last, so that it commits what every other end-of-frame step wrote.
 // The program, the headless runs and the test world all start from here.
 #include <cstdint>
@@ -14,6 +15,8 @@
 namespace engine {
 
 class Input;
+class Physics;
+class Navigation;
 class App;
 class Store;
 class SimulatedMediation;
@@ -40,6 +43,8 @@ struct RuntimeOptions {
 struct Runtime {
     std::unique_ptr<Engine> engine;
     Input* input = nullptr;
+    Physics* physics = nullptr;
+    Navigation* navigation = nullptr;
     UiEvents* ui = nullptr;
     GuiPass* gui = nullptr;
     Audio* audio = nullptr;

@@ -1,0 +1,41 @@
+// `outrider run` on the game's own content: a script that walks the player (by `move`) into a
+// quest giver's trigger volume gets the quest panel through real physics, and the accept
+// button is there to press; without the walk the click is refused (a refusal is a line in the
+// log, as a player's click on a hidden button would be, not a failed command).
+#include <gtest/gtest.h>
+
+#include "cli_support.h"
+
+namespace {
+
+using namespace clitest;
+
+class GameContentRun : public CliTest {
+protected:
+    Result play(const std::string& script) {
+        writeFile(dir_ / "play.txt", script);
+        return runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--script",
+                            (dir_ / "play.txt").string(), "--store", ":memory:"});
+    }
+};
+
+TEST_F(GameContentRun, WalkingIntoAQuestGiverOpensItsQuestPanel) {
+    const Result walked = play(
+        "frames 2\n"
+        "move Player 24 0 29.5   # beside the miller\n"
+        "frames 3\n"
+        "click PopCanvas/QuestSelection/Accept\n"
+        "wait 1\n");
+    EXPECT_EQ(walked.status, 0) << walked.err;
+    EXPECT_EQ(walked.out.find("refused"), std::string::npos) << walked.out;
+
+    const Result stayed = play(
+        "frames 5\n"
+        "click PopCanvas/QuestSelection/Accept\n");
+    EXPECT_EQ(stayed.status, 0) << stayed.err;
+    EXPECT_NE(stayed.out.find("click 'PopCanvas/QuestSelection/Accept' refused: inactive"),
+              std::string::npos)
+        << stayed.out;
+}
+
+}  // namespace
