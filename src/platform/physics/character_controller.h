@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_link.h"
 
 namespace engine {
 
@@ -39,6 +41,8 @@ public:
     static void describe(TypeInfo<CharacterController>& t);
 
 private:
+    friend struct Physics::Impl;
+    PhysicsLink link_;
     bool grounded_ = false;
     glm::vec3 velocity_{0.f};
 };

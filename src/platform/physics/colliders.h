@@ -12,12 +12,15 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_link.h"
 
 namespace engine {
 
-class Physics;
-
-// What the shapes share: the physics world they are in while live.
+// What the shapes share: the physics world they are in while live. The shape's fields (and
+// `isTrigger`) are read when the collider goes into the world, at the first step or query
+// after it is enabled; to change them on a live collider, disable and enable it. A change
+// of the object's scale is followed at once.
 class ShapeCollider : public Collider {
 public:
     glm::vec3 center{0.f};
@@ -29,6 +32,10 @@ public:
 
 protected:
     ShapeCollider() = default;
+
+private:
+    friend struct Physics::Impl;
+    PhysicsLink link_;
 };
 
 class BoxCollider final : public ShapeCollider {

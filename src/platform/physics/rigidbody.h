@@ -3,9 +3,11 @@
 // after every fixed step (a kinematic body is moved by code instead and pushes what it meets).
 // One Rigidbody drives the solid collider on its own object; triggers on the same object
 // follow it.
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
+#include "platform/physics/physics.h"
 
 namespace engine {
 
@@ -35,6 +37,7 @@ public:
 
 private:
     friend class Physics;
+    friend struct Physics::Impl;
     // The velocity the body had after the last step, and what it will get before the next,
     // kept here so that a body not in the world (inactive object) still answers.
     glm::vec3 velocity_{0.f};
@@ -42,6 +45,7 @@ private:
     glm::vec3 pendingForce_{0.f};      // newtons this step
     glm::vec3 pendingVelocity_{0.f};   // m/s this step (impulses already divided by mass)
     bool velocitySet_ = false;
+    std::int32_t driver_ = -1;  // the world slot of the collider it moves, if any
 };
 
 }  // namespace engine
