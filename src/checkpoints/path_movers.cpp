@@ -29,15 +29,14 @@ void checkMover(const Mover& self, std::string_view type, engine::RuleReport& re
     if (!self.template getComponent<startNavmesh>())
         report.problem("", who + " has no startNavmesh beside it, so nothing ever starts it");
     if (self.enabled())
-        report.problem("enabled", who +
-                                      " is enabled in the scene; path movers start disabled and "
-                                      "walk once their level's start button is pressed");
+        report.problem("", who +
+                               " is enabled in the scene; path movers start disabled and "
+                               "walk once their level's start button is pressed");
 }
 
 void checkPatrol(const NM_Patrol& self, engine::RuleReport& report) {
     checkMover(self, "NM_Patrol", report);
-    if (self.points.empty())
-        report.problem("points", "a patrol needs at least one point");
+    if (self.points.empty()) report.problem("points", "a patrol needs at least one point");
     for (std::size_t i = 0; i < self.points.size(); ++i)
         rules::assigned(self.points[i], rules::elementPath("points", i), report);
 }

@@ -42,6 +42,28 @@ TEST_F(CliTest, CheckPrintsEveryProblemInFileOrder) {
     EXPECT_EQ(lines[4], "settings.json:/firstScene: there is no scene 'Nowhere'");
 }
 
+TEST_F(CliTest, CheckFindsFaultsOfTheWorldsShapesAndWalkers) {
+    const Result r = runOutrider({"check", "--content", fixture("broken_world").string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string at = "scenes/Yard.scene.json:/objects/";
+    EXPECT_EQ(r.outLines(),
+              (std::vector<std::string>{
+                  at + "0/components/0/type: unknown component type 'MeshCollider' (the Collider "
+                       "types are BoxCollider, CapsuleCollider and SphereCollider)",
+                  at + "1/components/0/size: the BoxCollider on 'Shed' has a size of (2, -1, "
+                       "2); every side must be above 0",
+                  at + "2/components/0/radius: the SphereCollider on 'Well' has a radius of "
+                       "-0.5; it must be 0 or more",
+                  at + "4/components/0: NavMeshAgent on 'Walker': this scene has no "
+                       "NavMeshSurface, so there is no navigation mesh to walk on",
+                  at + "4/components/1: NM_Patrol on 'Walker' has no startNavmesh beside it, so "
+                       "nothing ever starts it",
+                  at + "4/components/1: NM_Patrol on 'Walker' is enabled in the scene; path "
+                       "movers start disabled and walk once their level's start button is "
+                       "pressed",
+              }));
+}
+
 TEST_F(CliTest, CheckWantsTheDefaultFirstSceneWithoutSettings) {
     fs::copy(fixture("content"), dir_ / "content", fs::copy_options::recursive);
     fs::remove(dir_ / "content" / "settings.json");
