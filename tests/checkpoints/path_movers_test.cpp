@@ -145,11 +145,10 @@ TEST_P(PatrolOrder, VisitsItsPointsInOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PathMovers, PatrolOrder,
-    ::testing::Values(PatrolCase{"in_order_then_stands", false, {0, 1, 2}},
-                      PatrolCase{"round_and_round", true, {0, 1, 2, 0, 1}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(PathMovers, PatrolOrder,
+                         ::testing::Values(PatrolCase{"in_order_then_stands", false, {0, 1, 2}},
+                                           PatrolCase{"round_and_round", true, {0, 1, 2, 0, 1}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PathMovers, ARandomPatrolNeverDrawsItsLastPointAndASinglePointIsDrawnAgain) {
     Yard y;

@@ -10,7 +10,7 @@ using engine::Rigidbody;
 struct ForceCase {
     const char* name;
     ForceMode mode;
-    float amount;            // along +x, given once
+    float amount;                // along +x, given once
     float gainLight, gainHeavy;  // speed after one step, masses 1 and 2
 };
 
@@ -57,7 +57,7 @@ TEST_P(Gravity, PullsSimulatedBodiesThatUseIt) {
     rb.useGravity = c.useGravity;
     f.step(30);
     EXPECT_NEAR(rb.speed(), c.speedAfterHalfASecond, 1e-2);
-    EXPECT_EQ(rb.transform().position().y < 9.f, c.speedAfterHalfASecond > 0);
+    EXPECT_EQ(rb.transform().position().y<9.f, c.speedAfterHalfASecond> 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, Gravity,
@@ -65,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Bodies, Gravity,
                                          GravityCase{"WithoutGravity", false, false, 0.f},
                                          GravityCase{"Kinematic", true, true, 0.f}),
                          caseName<GravityCase>);
+
+TEST(Bodies, AMasslessBodyIsSimulatedAsOneKilogramWithAWarning) {
+    PhysicsFixture f;
+    Rigidbody& rb = f.body("Crate", {0, 0, 0}, 0.5f, false, 0.f);
+    rb.addForce({6, 0, 0});
+    f.step();
+    EXPECT_TRUE(f.engine.log().contains(
+        "physics: Rigidbody on 'Crate' has a mass of 0; it is simulated as 1 kg"));
+    EXPECT_NEAR(rb.speed(), 0.1f, 1e-4);
+}
 
 TEST(Bodies, ASimulatedBodyMovedByCodeIsTeleportedKeepingItsVelocity) {
     PhysicsFixture f;
@@ -126,7 +136,7 @@ TEST(Collisions, TheHookComesOncePerMeeting) {
     EXPECT_EQ(f.journal, (Journal{"Floor: collision Ball", "Ball: collision Floor"}));
     ASSERT_FALSE(r.lastCollision.contacts.empty());
     EXPECT_GT(r.lastCollision.contacts[0].normal.y, 0.9f);  // pushed up, away from the floor
-    EXPECT_LT(r.lastCollision.relativeVelocity.y, -1.f);   // it was coming down
+    EXPECT_LT(r.lastCollision.relativeVelocity.y, -1.f);    // it was coming down
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
 
     ball.transform().setPosition({0, 2, 0});  // lifted off and dropped again: a new meeting

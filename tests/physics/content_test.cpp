@@ -36,8 +36,7 @@ struct Problems final : engine::RuleReport {
 std::vector<std::string> check(const engine::GameObject& o) {
     Problems p;
     for (const auto& c : o.components())
-        for (const engine::RuleDesc& r : c->type().rules())
-            r.check(c->type().self(*c), p);
+        for (const engine::RuleDesc& r : c->type().rules()) r.check(c->type().self(*c), p);
     return p.found;
 }
 
@@ -72,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                      add<engine::Rigidbody>(o);
                  },
                  {}},
-        RuleCase{"FlatBox", [](auto& o) { add<engine::BoxCollider>(o).size = {1, 0, 2}; },
+        RuleCase{"FlatBox",
+                 [](auto& o) {
+                     add<engine::BoxCollider>(o).size = {1, 0, 2};
+                 },
                  {"size: the BoxCollider on 'Crate' has a size of (1, 0, 2); every side must "
                   "be above 0"}},
         RuleCase{"NegativeRadiusAndHeight",

@@ -9,7 +9,8 @@ namespace {
 using engine::QueryTriggers;
 
 // Along +z from the origin: a box face at z = 4.5, a trigger sphere face at 2, a far box
-// face at 9.5, a box off to the side at x = 3 and a disabled box face at z = 1.
+// face at 9.5, a box off to the side at x = 3 and a disabled box face at z = 1; behind, an
+// upright capsule whose top is at y = 1.
 struct RayScene : PhysicsFixture {
     RayScene() {
         box("Near", {0, 0, 5}, {1, 1, 1});
@@ -17,6 +18,7 @@ struct RayScene : PhysicsFixture {
         sphere("Zone", {0, 0, 2.5f}, 0.5f, true);
         box("Side", {3, 0, 0}, {1, 1, 1});
         box("Off", {0, 0, 1.5f}, {1, 1, 1}).setEnabled(false);
+        object("Pole", {0, 0, -5}).addComponent<engine::CapsuleCollider>();
     }
 };
 
@@ -54,15 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RayCase{"NearestOfSeveral", {0, 0, 0}, {0, 0, 1}, 20, QueryTriggers::Ignore, "Near", 4.5f},
         RayCase{"TriggerHitByDefault", {0, 0, 0}, {0, 0, 1}, 20, QueryTriggers::Hit, "Zone", 2.f},
-        RayCase{"DirectionNeedNotBeUnit", {0, 0, 0}, {0, 0, 7}, 20, QueryTriggers::Ignore, "Near",
+        RayCase{"DirectionNeedNotBeUnit",
+                {0, 0, 0},
+                {0, 0, 7},
+                20,
+                QueryTriggers::Ignore,
+                "Near",
                 4.5f},
         RayCase{"FromBehindAnother", {0, 0, 7}, {0, 0, 1}, 20, QueryTriggers::Hit, "Far", 2.5f},
         RayCase{"Sideways", {0, 0, 0}, {1, 0, 0}, 20, QueryTriggers::Hit, "Side", 2.5f},
+        RayCase{"OntoACapsuleCap", {0, 10, -5}, {0, -1, 0}, 20, QueryTriggers::Hit, "Pole", 9.f},
+        RayCase{"AtACapsuleSide", {0, 0.5f, -1}, {0, 0, -1}, 20, QueryTriggers::Hit, "Pole", 3.5f},
+        // A collider the ray starts inside is not hit.
+        RayCase{"StartingInsideOne", {0, 0, 5}, {0, 0, 1}, 20, QueryTriggers::Hit, "Far", 4.5f},
         RayCase{"ShortOfTheFirst", {0, 0, 0}, {0, 0, 1}, 4.4f, QueryTriggers::Ignore, nullptr, 0},
         RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 20, QueryTriggers::Hit, nullptr, 0},
         RayCase{"ZeroDistance", {0, 0, 0}, {0, 0, 1}, 0, QueryTriggers::Hit, nullptr, 0},
-        RayCase{"AwayFromEverything", {0, 0, 0}, {0, 1, 0}, 100, QueryTriggers::Hit, nullptr,
-                0}),
+        RayCase{"AwayFromEverything", {0, 0, 0}, {0, 1, 0}, 100, QueryTriggers::Hit, nullptr, 0}),
     caseName<RayCase>);
 
 TEST(Raycast, SeesCollidersAddedSinceTheLastStepAndNotOnesSwitchedOff) {
@@ -104,22 +114,28 @@ TEST_P(ScaledShapes, ScaleWithTheirObject) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, ScaledShapes,
     testing::Values(
-        ScaledCase{"Box", [](PhysicsFixture& f) -> engine::Collider& {
+        ScaledCase{"Box",
+                   [](PhysicsFixture& f) -> engine::Collider& {
                        return f.box("B", {5, 0, 0}, {1, 1, 1});
                    },
-                   {4, 1, 1}, 3.f},
+                   {4, 1, 1},
+                   3.f},
         // A sphere takes the largest axis of the scale.
-        ScaledCase{"Sphere", [](PhysicsFixture& f) -> engine::Collider& {
+        ScaledCase{"Sphere",
+                   [](PhysicsFixture& f) -> engine::Collider& {
                        return f.sphere("S", {5, 0, 0}, 0.5f);
                    },
-                   {1, 6, 1}, 2.f},
+                   {1, 6, 1},
+                   2.f},
         // A capsule's radius takes the larger horizontal axis; its centre scales too.
-        ScaledCase{"CapsuleWithCentre", [](PhysicsFixture& f) -> engine::Collider& {
+        ScaledCase{"CapsuleWithCentre",
+                   [](PhysicsFixture& f) -> engine::Collider& {
                        auto& c = f.object("C", {5, 0, 0}).addComponent<engine::CapsuleCollider>();
                        c.center = {-0.5f, 0, 0};
                        return c;
                    },
-                   {2, 1, 1}, 3.f}),
+                   {2, 1, 1},
+                   3.f}),
     caseName<ScaledCase>);
 
 TEST(Raycast, StaticColliderMovedByCodeIsFoundThereAfterTheNextStepOrASync) {

@@ -127,11 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
     Triggers, TriggerPartners,
     testing::Values(
         PartnerCase{"StaticSolid", false,
-                    [](PhysicsFixture& f) { f.box("Wall", {0.5f, 0, 0}, {1, 1, 1}); }, false},
+                    [](PhysicsFixture& f) {
+                        f.box("Wall", {0.5f, 0, 0}, {1, 1, 1});
+                    },
+                    false},
         PartnerCase{"StaticSolidUnderMovingTrigger", true,
-                    [](PhysicsFixture& f) { f.box("Wall", {0.5f, 0, 0}, {1, 1, 1}); }, false},
+                    [](PhysicsFixture& f) {
+                        f.box("Wall", {0.5f, 0, 0}, {1, 1, 1});
+                    },
+                    false},
         PartnerCase{"OtherTrigger", false,
-                    [](PhysicsFixture& f) { f.sphere("Other", {0.5f, 0, 0}, 0.5f, true); },
+                    [](PhysicsFixture& f) {
+                        f.sphere("Other", {0.5f, 0, 0}, 0.5f, true);
+                    },
                     false},
         PartnerCase{"TriggerOnBody", false,
                     [](PhysicsFixture& f) {
@@ -140,17 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false},
         PartnerCase{"KinematicBody", false,
-                    [](PhysicsFixture& f) { f.body("Other", {0.5f, 0, 0}, 0.5f, true); }, true},
-        PartnerCase{"SimulatedBody", false,
-                    [](PhysicsFixture& f) { f.body("Other", {0.5f, 0, 0}, 0.5f, false); }, true},
-        PartnerCase{"KinematicBodyUnderMovingTrigger", true,
-                    [](PhysicsFixture& f) { f.body("Other", {0.5f, 0, 0}, 0.5f, true); }, true},
-        PartnerCase{"CharacterController", false,
                     [](PhysicsFixture& f) {
-                        f.object("Other", {0.5f, -1, 0})
-                            .addComponent<engine::CharacterController>();
+                        f.body("Other", {0.5f, 0, 0}, 0.5f, true);
                     },
                     true},
+        PartnerCase{"SimulatedBody", false,
+                    [](PhysicsFixture& f) {
+                        f.body("Other", {0.5f, 0, 0}, 0.5f, false);
+                    },
+                    true},
+        PartnerCase{"KinematicBodyUnderMovingTrigger", true,
+                    [](PhysicsFixture& f) {
+                        f.body("Other", {0.5f, 0, 0}, 0.5f, true);
+                    },
+                    true},
+        PartnerCase{
+            "CharacterController", false,
+            [](PhysicsFixture& f) {
+                f.object("Other", {0.5f, -1, 0}).addComponent<engine::CharacterController>();
+            },
+            true},
         PartnerCase{"SolidChildOfBody", false,
                     [](PhysicsFixture& f) {
                         auto& parent = f.object("Carrier", {0.5f, 5, 0});

@@ -49,9 +49,9 @@ public:
         return !world_.ignoring(self_, o->getUserIndex());
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
-        const btVector3 n = inWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
+        const btVector3 n =
+            inWorld ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion_) >= 0) return 1;  // moving away from it, or along it
         if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
@@ -268,7 +268,8 @@ std::uint8_t Physics::Impl::moveController(CharacterController& cc, glm::vec3 mo
 
 std::uint8_t CharacterController::move(glm::vec3 motion) {
     if (!isActiveAndEnabled()) return kCollidedNone;
-    if (Physics* p = engine().findService<Physics>()) return p->impl().moveController(*this, motion);
+    if (Physics* p = engine().findService<Physics>())
+        return p->impl().moveController(*this, motion);
     transform().setPosition(transform().position() + motion);
     grounded_ = false;
     velocity_ = glm::vec3(0.f);

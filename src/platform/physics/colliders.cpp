@@ -16,8 +16,8 @@ void checkBox(const BoxCollider& box, RuleReport& report) {
     const glm::vec3 s = box.size;
     if (s.x > 0 && s.y > 0 && s.z > 0) return;
     report.problem("size", "the BoxCollider on '" + box.gameObject().name() + "' has a size of (" +
-                               physics::shortNumber(s.x) + ", " + physics::shortNumber(s.y) + ", " + physics::shortNumber(s.z) +
-                               "); every side must be above 0");
+                               physics::shortNumber(s.x) + ", " + physics::shortNumber(s.y) + ", " +
+                               physics::shortNumber(s.z) + "); every side must be above 0");
 }
 
 void checkNotNegative(RuleReport& report, const Component& c, const char* type, const char* field,

@@ -1,39 +1,11 @@
-// The Physics service's face: queries, ignored pairs and the step, over Physics::Impl.
+// The Physics service's face: gravity, ignored pairs and the step, over Physics::Impl
+// (raycasts are in physics_raycast.cpp).
 #include "platform/physics/physics.h"
-
-#include <algorithm>
-#include <cmath>
-#include <glm/geometric.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine {
-
-namespace {
-
-// Rays longer than this are cut to it (an "infinite" distance would make Bullet's end point
-// meaningless).
-constexpr float kLongestRay = 1e5f;
-
-class RayCallback final : public btCollisionWorld::ClosestRayResultCallback {
-public:
-    RayCallback(const btVector3& from, const btVector3& to, bool skipTriggers)
-        : ClosestRayResultCallback(from, to), skipTriggers_(skipTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !(skipTriggers_ && (proxy->m_collisionFilterGroup & physics::kGroupTrigger));
-    }
-
-private:
-    bool skipTriggers_;
-};
-
-}  // namespace
-
-GameObject* RaycastHit::gameObject() const {
-    Collider* c = collider.get();
-    return c ? &c->gameObject() : nullptr;
-}
 
 Physics::Physics(Log& log) : impl_(std::make_unique<Impl>(log)) {}
 Physics::~Physics() = default;
@@ -45,29 +17,6 @@ glm::vec3 Physics::gravity() const {
 void Physics::setGravity(glm::vec3 g) {
     impl_->gravity = g;
     impl_->world->setGravity(physics::toBt(g));
-}
-
-std::optional<RaycastHit> Physics::raycast(glm::vec3 origin, glm::vec3 direction,
-                                           float maxDistance, QueryTriggers triggers) const {
-    impl_->flushPending();
-    const float length = glm::length(direction);
-    if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length)) return std::nullopt;
-    const float distance = std::min(maxDistance, kLongestRay);
-    const btVector3 from = physics::toBt(origin);
-    const btVector3 to = physics::toBt(origin + direction / length * distance);
-    RayCallback cb(from, to, triggers == QueryTriggers::Ignore);
-    impl_->world->rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    RaycastHit hit;
-    hit.collider = impl_->entry(cb.m_collisionObject->getUserIndex()).collider;
-    hit.point = physics::toGlm(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(physics::toGlm(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * distance;
-    return hit;
-}
-
-Ray Physics::forwardRay(const Transform& from, float height) {
-    return Ray{from.position() + glm::vec3(0.f, height, 0.f), from.forward()};
 }
 
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -94,8 +43,8 @@ bool Physics::isIgnoring(const Collider& a, const Collider& b) const {
 }
 
 void Physics::syncTransforms() {
-    impl_->flushPending();
     impl_->syncPoses(true);
+    impl_->flushPending();
     impl_->codeEpoch = Transform::advancePoseEpoch();
 }
 

@@ -4,9 +4,10 @@
 //
 // Per fixed step:
 //   1. poses written by code since the last step (scripts' `move`, game code, a kinematic body)
-//      are copied into the world; a simulated body moved by code is teleported there.
+//      are copied into the world; a simulated body moved by code is teleported there, keeping
+//      its velocity. Colliders enabled since go in, where they stand.
 //   2. the world steps by the fixed delta time (one sub-step), with the forces added since.
-//   3. simulated bodies' poses go back to their objects.
+//   3. simulated bodies' poses go back to their objects (and what rides on them follows).
 //   4. contacts: trigger enter / stay / exit and the solid collision hook (below).
 //
 // Which pairs report:
@@ -14,17 +15,25 @@
 //     or kinematic) or a CharacterController. Triggers never pair with static colliders or
 //     with other triggers, so a trigger volume overlapping scenery costs nothing.
 //   - Enter comes on the first step a pair overlaps, stay on every later step while it does,
-//     exit on the first step it does not, and also at once when either side is disabled,
-//     deactivated or removed (the side still there hears it).
+//     exit on the first step it does not, and also at once when either side is disabled or
+//     deactivated (the side still there hears it). A removed side leaves the world as its
+//     removal begins, and the exit reaches the survivor as the removed collider is freed.
 //   - A solid pair with at least one simulated body gives `onCollisionEnter` once, on the step
 //     they first touch. Static and kinematic colliders never collide with each other.
 //   - Overlap is tested at the poses of each step: an object moved by code clean through a
 //     trigger between two steps never overlapped it and reports nothing.
-// Events of one step are sorted (by the colliders' creation order) before they are sent, so
-// the same run reports them in the same order.
+// Events of one step are sorted (by the order in which the colliders first went into the
+// world) before they are sent, so the same run reports them in the same order.
+//
+// A collider's role is worked out when it goes into the world, from what its object (or the
+// nearest ancestor with one) carries: a Rigidbody or a CharacterController added to an object
+// whose colliders are already in, or a changed `isTrigger`, takes effect when they are next
+// enabled. A Rigidbody going away makes its colliders scenery at once; `isKinematic` and the
+// body's other fields are followed at every step.
 //
 // Queries (raycasts) see the world as of the last step plus any character controller moves
-// made since; call `syncTransforms` first to include other poses written since.
+// and colliders enabled since; call `syncTransforms` first to include other poses written
+// since.
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -63,7 +72,9 @@ public:
     void setGravity(glm::vec3 g);  // default (0, -9.81, 0)
 
     // The first collider along the ray within `maxDistance` (the direction need not be of unit
-    // length; a zero direction hits nothing). Triggers are hit too unless told otherwise.
+    // length; a zero direction hits nothing). Triggers are hit too unless told otherwise. A
+    // collider the ray starts inside is not hit; of two at the same distance, the one that
+    // went into the world first is.
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       QueryTriggers triggers = QueryTriggers::Hit) const;
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance,
@@ -74,7 +85,8 @@ public:
     // position: what "look in front of me" checks cast.
     static Ray forwardRay(const Transform& from, float height = 0.f);
 
-    // Two colliders that never touch or report each other (or do again).
+    // Two colliders that never touch or report each other (or do again). A trigger pair that
+    // overlaps when it starts being ignored ends at the next step, with its exit.
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool isIgnoring(const Collider& a, const Collider& b) const;
 

@@ -41,10 +41,9 @@ void Physics::Impl::findContacts() {
         float nearest = m->getContactPoint(0).getDistance();
         for (int p = 1; p < points; ++p)
             nearest = std::min(nearest, m->getContactPoint(p).getDistance());
-        std::int32_t a = m->getBody0()->getUserIndex(), b = m->getBody1()->getUserIndex();
-        const Entry& ea = entry(a);
-        const Entry& eb = entry(b);
-        const bool trigger = ea.role == Role::Trigger || eb.role == Role::Trigger;
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        const bool trigger = oa->getUserIndex3() != 0 || ob->getUserIndex3() != 0;
         if (trigger) {
             // Bullet keeps old points and only refreshes them, which for a body passing clean
             // through a volume leaves the entry point "deeper" on the way out. A trigger needs
@@ -52,7 +51,9 @@ void Physics::Impl::findContacts() {
             m->clearManifold();
             if (nearest > 0) continue;
         }
-        std::uint32_t sa = ea.serial, sb = eb.serial;
+        std::int32_t a = oa->getUserIndex(), b = ob->getUserIndex();
+        auto sa = static_cast<std::uint32_t>(oa->getUserIndex2());
+        auto sb = static_cast<std::uint32_t>(ob->getUserIndex2());
         if (sa > sb) std::swap(sa, sb), std::swap(a, b);
         found.push_back({(std::uint64_t{sa} << 32) | sb, a, b, trigger,
                          trigger || nearest <= kTouchDistance, m});
@@ -69,12 +70,8 @@ void Physics::Impl::findContacts() {
         nextPairs.push_back(p);
         return static_cast<std::uint32_t>(nextPairs.size() - 1);
     };
-    auto triggerFirst = [&](const Pair& p, EventKind kind, std::uint32_t index) {
-        const Entry& ea = entry(p.a);
-        const Entry& eb = entry(p.b);
-        const bool aIsTrigger = ea.role == Role::Trigger;
-        events.push_back({kind, index, Ref<Collider>(aIsTrigger ? ea.collider : eb.collider),
-                          Ref<Collider>(aIsTrigger ? eb.collider : ea.collider)});
+    auto report = [&](const Pair& p, EventKind kind, std::uint32_t index) {
+        events.push_back({kind, index, p.first, p.second});
     };
     while (i < found.size() || j < pairs.size()) {
         if (j < pairs.size() && !pairs[j].alive) {
@@ -87,7 +84,7 @@ void Physics::Impl::findContacts() {
             const Pair& p = pairs[j++];
             --entry(p.a).pairs;
             --entry(p.b).pairs;
-            if (p.trigger && p.reported) triggerFirst(p, EventKind::Exit, 0);
+            if (p.trigger && p.reported) report(p, EventKind::Exit, 0);
             continue;
         }
         const Found& f = found[i];
@@ -97,18 +94,22 @@ void Physics::Impl::findContacts() {
         if (pk == fk) {
             const std::uint32_t index = keep(pairs[j++]);
             const Pair& p = nextPairs[index];
-            if (p.trigger) triggerFirst(p, p.reported ? EventKind::Stay : EventKind::Enter, index);
+            if (p.trigger) report(p, p.reported ? EventKind::Stay : EventKind::Enter, index);
             continue;
         }
         if (!touching) continue;  // solid colliders near each other but not yet meeting
-        ++entry(f.a).pairs;
-        ++entry(f.b).pairs;
-        const std::uint32_t index = keep({fk, f.a, f.b, f.trigger});
+        Entry& ea = entry(f.a);
+        Entry& eb = entry(f.b);
+        ++ea.pairs;
+        ++eb.pairs;
+        const bool bFirst = f.trigger && ea.role != Role::Trigger;
+        const std::uint32_t index = keep({fk, f.a, f.b, bFirst ? eb.collider : ea.collider,
+                                          bFirst ? ea.collider : eb.collider, f.trigger});
         if (f.trigger) {
-            triggerFirst(nextPairs[index], EventKind::Enter, index);
+            report(nextPairs[index], EventKind::Enter, index);
         } else {
-            events.push_back({EventKind::Collision, index, Ref<Collider>(entry(f.a).collider),
-                              Ref<Collider>(entry(f.b).collider), collisionRecords(f)});
+            events.push_back({EventKind::Collision, index, nextPairs[index].first,
+                              nextPairs[index].second, collisionRecords(f)});
         }
     }
     pairs.swap(nextPairs);
@@ -177,13 +178,8 @@ std::vector<physics::OwedExit> Physics::Impl::endPairsOf(std::int32_t slot, Coll
     for (Pair& p : pairs) {
         if (!p.alive || (p.a != slot && p.b != slot)) continue;
         p.alive = false;
-        const std::int32_t other = p.a == slot ? p.b : p.a;
-        Entry& o = entry(other);
-        --o.pairs;
-        if (!p.trigger || !p.reported) continue;
-        const bool selfIsTrigger = entry(slot).role == Role::Trigger;
-        exits.push_back({self.id(), Ref<Collider>(selfIsTrigger ? &self : o.collider),
-                         Ref<Collider>(selfIsTrigger ? o.collider : &self)});
+        --entry(p.a == slot ? p.b : p.a).pairs;
+        if (p.trigger && p.reported) exits.push_back({self.id(), p.first, p.second});
     }
     entry(slot).pairs = 0;
     return exits;

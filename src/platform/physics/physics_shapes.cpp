@@ -1,4 +1,5 @@
-// Collider fields to Bullet shapes and poses.
+// Collider and body fields as Bullet takes them (shapes, poses, masses), and numbers as
+// messages show them.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace engine::physics {
 
@@ -22,6 +24,10 @@ glm::vec3 absScale(glm::vec3 s) {
 }
 
 }  // namespace
+
+float massOf(const Rigidbody& rb) {
+    return rb.mass > 0 ? rb.mass : 1.f;
+}
 
 std::string shortNumber(float v) {
     std::string s = std::to_string(v);

@@ -61,11 +61,13 @@ int maskOf(Role r) {
     }
 }
 
-// Per-second linear drag (v' = v (1 - drag dt) per step) as Bullet's damping factor for `dt`.
-float dampingFor(float drag, float dt) {
-    if (drag <= 0 || dt <= 0) return 0;
-    const float keep = std::max(0.f, 1.f - drag * dt);
-    return std::clamp(1.f - std::pow(keep, 1.f / dt), 0.f, 1.f);
+// What the contact scan and the filters read straight off Bullet's object, without going to
+// the entry: its slot, its serial, whether it is a trigger, and its owner.
+void tag(btCollisionObject& o, const Entry& e, std::int32_t slot) {
+    o.setUserIndex(slot);
+    o.setUserIndex2(static_cast<int>(e.serial));
+    o.setUserIndex3(e.role == Role::Trigger ? 1 : 0);
+    o.setUserPointer(const_cast<GameObject*>(e.owner));
 }
 
 template <class T>
@@ -129,6 +131,7 @@ void Physics::Impl::disable(Collider& c, PhysicsLink& link) {
     if (hadPairs) exits = endPairsOf(slot, c);
     link.slot = PhysicsLink::kOut;
     e = Entry{};
+    watched[static_cast<std::size_t>(slot)] = nullptr;
     freeSlots.push_back(slot);
     if (exits.empty()) return;
     if (c.removalPending() || c.gameObject().removalPending()) {
@@ -157,9 +160,18 @@ void Physics::Impl::removing(Engine& engine, Component& c) {
             if (link->slot >= 0) disable(*collider, *link);
             link->slot = PhysicsLink::kOut;
             if (link->ignores) {
+                const std::uint64_t key = physics::idKey(id);
                 for (auto it = ignored.begin(); it != ignored.end();) {
-                    const std::uint64_t key = physics::idKey(id);
-                    it = (it->first == key || it->second == key) ? ignored.erase(it) : ++it;
+                    if (it->first != key && it->second != key) {
+                        ++it;
+                        continue;
+                    }
+                    const std::uint64_t other = it->first == key ? it->second : it->first;
+                    const ObjectId otherId{static_cast<std::uint32_t>(other >> 32),
+                                           static_cast<std::uint32_t>(other)};
+                    if (auto* o = dynamic_cast<Collider*>(objectdb::resolve(otherId)))
+                        if (PhysicsLink* l = linkOf(*o)) --l->ignores;
+                    it = ignored.erase(it);
                 }
                 link->ignores = 0;
             }
@@ -180,6 +192,13 @@ void Physics::Impl::flushPending() {
     if (pending.empty()) return;
     pendingScratch.clear();
     pendingScratch.swap(pending);
+    // Grown once here rather than while Bullet's objects are made, so that those lie close
+    // together in memory (Bullet walks all of them every step).
+    const std::size_t wanted = entries.size() + pendingScratch.size();
+    if (freeSlots.size() < pendingScratch.size() && entries.capacity() < wanted) {
+        entries.reserve(wanted);
+        watched.reserve(wanted);
+    }
     for (auto& [ref, link] : pendingScratch) {
         Collider* c = ref.get();
         if (!c || link->slot != PhysicsLink::kPending) continue;
@@ -199,6 +218,7 @@ std::int32_t Physics::Impl::allocateSlot() {
         return slot;
     }
     entries.emplace_back();
+    watched.push_back(nullptr);
     return static_cast<std::int32_t>(entries.size() - 1);
 }
 
@@ -209,6 +229,7 @@ void Physics::Impl::materialize(Collider& c, PhysicsLink& link) {
     e.collider = &c;
     e.link = &link;
     e.transform = &c.transform();
+    watched[static_cast<std::size_t>(slot)] = e.transform;
     if (!link.serial) link.serial = nextSerial++;
     e.serial = link.serial;
     link.slot = slot;
@@ -263,7 +284,10 @@ void Physics::Impl::build(Entry& e, std::int32_t slot) {
     if (e.role == Role::Dynamic || e.role == Role::Kinematic) {
         Rigidbody& rb = *e.body;
         const bool dynamic = e.role == Role::Dynamic;
-        const float mass = dynamic ? std::max(rb.mass, 1e-4f) : 0.f;
+        if (dynamic && !(rb.mass > 0))
+            log.warning("physics: Rigidbody on '" + rb.gameObject().name() + "' has a mass of " +
+                        physics::shortNumber(rb.mass) + "; it is simulated as 1 kg");
+        const float mass = dynamic ? physics::massOf(rb) : 0.f;
         btVector3 inertia(0, 0, 0);
         if (dynamic) e.shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
@@ -277,8 +301,7 @@ void Physics::Impl::build(Entry& e, std::int32_t slot) {
             body->setCollisionFlags(body->getCollisionFlags() |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
         }
-        body->setUserIndex(slot);
-        body->setUserPointer(const_cast<GameObject*>(e.owner));
+        tag(*body, e, slot);
         e.mass = rb.mass;
         e.useGravity = !rb.useGravity;  // forces applyBodies to set gravity and damping
         e.drag = e.angularDrag = -1;
@@ -297,7 +320,8 @@ void Physics::Impl::build(Entry& e, std::int32_t slot) {
             object->setActivationState(ISLAND_SLEEPING);
             break;
         case Role::Trigger:
-            flags |= btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            flags |=
+                btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
             object->setActivationState(ISLAND_SLEEPING);
             break;
         default:  // movers stay active so that their pairs with scenery and triggers are tested
@@ -306,16 +330,15 @@ void Physics::Impl::build(Entry& e, std::int32_t slot) {
             break;
     }
     object->setCollisionFlags(flags);
-    object->setUserIndex(slot);
-    object->setUserPointer(const_cast<GameObject*>(e.owner));
+    tag(*object, e, slot);
     world->addCollisionObject(object.get(), group, mask);
     e.object = std::move(object);
 }
 
 void Physics::Impl::unbuild(Entry& e) {
     if (!e.object) return;
-    if (auto* body = btRigidBody::upcast(e.object.get()); body && e.body &&
-                                                         e.role == Role::Dynamic) {
+    if (auto* body = btRigidBody::upcast(e.object.get());
+        body && e.body && e.role == Role::Dynamic) {
         e.body->velocity_ = physics::toGlm(body->getLinearVelocity());
         e.body->angularVelocity_ = physics::toGlm(body->getAngularVelocity());
     }
@@ -340,107 +363,6 @@ void Physics::Impl::rebuildShape(Entry& e, std::int32_t slot) {
     build(e, slot);
 }
 
-void Physics::Impl::syncPoses(bool forQuery) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        if (!e.collider || !e.transform->poseWrittenSince(writebackEpoch)) continue;
-        const bool byCode = e.transform->poseWrittenSince(codeEpoch);
-        // What the last write-back moved is already where it should be; what moved with it
-        // (its triggers, other colliders, children) follows now.
-        if (!byCode && (e.role == Role::Dynamic || !e.followsBody)) continue;
-        const glm::vec3 scale = e.transform->lossyScale();
-        if (scale != e.scale) {
-            rebuildShape(e, static_cast<std::int32_t>(i));
-            continue;
-        }
-        const btTransform pose = physics::shapePose(e);
-        btCollisionObject& o = *e.object;
-        o.setWorldTransform(pose);
-        // A kinematic body keeps its previous pose so that Bullet works out its velocity.
-        if (e.role != Role::Kinematic) o.setInterpolationWorldTransform(pose);
-        if (forQuery || !o.isActive()) world->updateSingleAabb(&o);
-    }
-}
-
-void Physics::Impl::applyBodies(float dt) {
-    for (std::size_t k = 0; k < bodies.size();) {
-        const std::int32_t slot = bodies[k];
-        Entry& e = entry(slot);
-        Rigidbody& rb = *e.body;
-        if (rb.isKinematic != (e.role == Role::Kinematic)) {
-            rebuild(slot, nullptr);  // leaves `bodies` and comes back at its end
-            continue;
-        }
-        ++k;
-        auto* body = btRigidBody::upcast(e.object.get());
-        if (e.role == Role::Kinematic) {
-            rb.pendingForce_ = rb.pendingVelocity_ = glm::vec3(0.f);
-            rb.velocitySet_ = false;
-            continue;
-        }
-        if (rb.mass != e.mass) {
-            const float mass = std::max(rb.mass, 1e-4f);
-            btVector3 inertia(0, 0, 0);
-            e.shape->calculateLocalInertia(mass, inertia);
-            body->setMassProps(mass, inertia);
-            body->updateInertiaTensor();
-            e.mass = rb.mass;
-        }
-        if (rb.drag != e.drag || rb.angularDrag != e.angularDrag || e.dampingStep != dt) {
-            body->setDamping(dampingFor(rb.drag, dt), dampingFor(rb.angularDrag, dt));
-            e.drag = rb.drag;
-            e.angularDrag = rb.angularDrag;
-            e.dampingStep = dt;
-        }
-        if (rb.useGravity != e.useGravity) {
-            e.useGravity = rb.useGravity;
-            int flags = body->getFlags();
-            flags = rb.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY)
-                                  : (flags | BT_DISABLE_WORLD_GRAVITY);
-            body->setFlags(flags);
-            body->setGravity(rb.useGravity ? physics::toBt(gravity) : btVector3(0, 0, 0));
-        }
-        if (rb.velocitySet_) body->setLinearVelocity(physics::toBt(rb.velocity_));
-        if (rb.pendingVelocity_ != glm::vec3(0.f))
-            body->setLinearVelocity(body->getLinearVelocity() +
-                                    physics::toBt(rb.pendingVelocity_));
-        if (rb.pendingForce_ != glm::vec3(0.f))
-            body->applyCentralForce(physics::toBt(rb.pendingForce_));
-        rb.pendingForce_ = rb.pendingVelocity_ = glm::vec3(0.f);
-        rb.velocitySet_ = false;
-        e.approach = physics::toGlm(body->getLinearVelocity());
-    }
-}
-
-void Physics::Impl::writeBack() {
-    for (const std::int32_t slot : bodies) {
-        Entry& e = entry(slot);
-        const auto* body = btRigidBody::upcast(e.object.get());
-        Rigidbody& rb = *e.body;
-        // A kinematic body's velocity is what its moves by code came to over the step.
-        rb.velocity_ = physics::toGlm(body->getLinearVelocity());
-        rb.angularVelocity_ = physics::toGlm(body->getAngularVelocity());
-        if (e.role != Role::Dynamic) continue;
-        const btTransform& pose = body->getWorldTransform();
-        const glm::quat q = physics::toGlm(pose.getRotation());
-        e.transform->setPosition(physics::toGlm(pose.getOrigin()) - q * e.spec.offset);
-        e.transform->setRotation(q);
-    }
-}
-
-void Physics::Impl::step(Engine& engine) {
-    flushPending();
-    const float dt = static_cast<float>(engine.time().fixedDeltaTime());
-    applyBodies(dt);
-    syncPoses(false);
-    world->stepSimulation(dt, 0);
-    writebackEpoch = Transform::advancePoseEpoch();
-    writeBack();
-    codeEpoch = Transform::advancePoseEpoch();
-    findContacts();
-    dispatchEvents(engine);
-}
-
 bool Physics::Impl::ignoring(std::int32_t a, std::int32_t b) const {
     if (ignored.empty()) return false;
     const Entry& ea = entry(a);
@@ -450,7 +372,7 @@ bool Physics::Impl::ignoring(std::int32_t a, std::int32_t b) const {
 }
 
 std::pair<std::uint64_t, std::uint64_t> Physics::Impl::ignoreKey(const Collider& a,
-                                                                  const Collider& b) {
+                                                                 const Collider& b) {
     const std::uint64_t x = physics::idKey(a.id());
     const std::uint64_t y = physics::idKey(b.id());
     return x < y ? std::make_pair(x, y) : std::make_pair(y, x);

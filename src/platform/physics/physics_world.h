@@ -82,16 +82,17 @@ struct Entry {
 
 // An overlap or touch found in the manifolds of this step.
 struct Found {
-    std::uint64_t key;     // (lower serial << 32) | higher serial
-    std::int32_t a, b;     // slots; `a` has the lower serial
-    bool trigger;          // one side is a trigger
-    bool touching;         // solid pairs: close enough to count as a meeting
+    std::uint64_t key;  // (lower serial << 32) | higher serial
+    std::int32_t a, b;  // slots; `a` has the lower serial
+    bool trigger;       // one side is a trigger
+    bool touching;      // solid pairs: close enough to count as a meeting
     const btPersistentManifold* manifold;
 };
 
 struct Pair {
     std::uint64_t key;
     std::int32_t a, b;
+    Ref<Collider> first, second;  // the trigger and the other; or a's and b's colliders
     bool trigger;
     bool reported = false;  // its enter (or collision) has been delivered
     bool alive = true;      // false once either side left the world
@@ -101,7 +102,7 @@ enum class EventKind : std::uint8_t { Enter, Stay, Exit, Collision };
 
 struct Event {
     EventKind kind;
-    std::uint32_t pair;  // index into Impl::pairs (Enter, Stay, Collision)
+    std::uint32_t pair;           // index into Impl::pairs (Enter, Stay, Collision)
     Ref<Collider> first, second;  // trigger and other; or the two solid colliders
     std::uint32_t collision = 0;  // index into Impl::collisions of first's pair of records
 };
@@ -132,8 +133,7 @@ struct Physics::Impl {
     std::uint8_t moveController(CharacterController& cc, glm::vec3 motion);
 
     bool ignoring(std::int32_t a, std::int32_t b) const;
-    static std::pair<std::uint64_t, std::uint64_t> ignoreKey(const Collider& a,
-                                                             const Collider& b);
+    static std::pair<std::uint64_t, std::uint64_t> ignoreKey(const Collider& a, const Collider& b);
     static PhysicsLink* linkOf(Collider& c);
 
     physics::Entry& entry(std::int32_t slot) { return entries[static_cast<std::size_t>(slot)]; }
@@ -151,6 +151,9 @@ struct Physics::Impl {
     glm::vec3 gravity{0.f, -9.81f, 0.f};
 
     std::vector<physics::Entry> entries;
+    // The transform of each slot's collider (null for a free slot), apart from the entries
+    // so that the per-step scan for poses written by code streams through little memory.
+    std::vector<Transform*> watched;
     std::vector<std::int32_t> freeSlots;
     std::vector<std::int32_t> bodies;  // slots of Dynamic and Kinematic entries
     std::vector<std::pair<Ref<Collider>, PhysicsLink*>> pending, pendingScratch;
@@ -204,6 +207,10 @@ inline btQuaternion toBt(glm::quat q) {
 inline glm::quat toGlm(const btQuaternion& q) {
     return {q.w(), q.x(), q.y(), q.z()};
 }
+
+// The mass a body is simulated with: its own, or 1 kg when that is not above 0 (a content
+// error the checker reports).
+float massOf(const Rigidbody& rb);
 
 // A number as a designer would write it: "0.5", "-2", "1.25".
 std::string shortNumber(float v);

@@ -21,8 +21,9 @@ void checkRigidbody(const Rigidbody& rb, RuleReport& report) {
     for (const ShapeCollider* c : rb.gameObject().getComponents<ShapeCollider>())
         if (!c->isTrigger) ++solid;
     if (solid == 0)
-        report.problem("", who + " has no solid collider to move; add a box, sphere or capsule "
-                                 "collider that is not a trigger");
+        report.problem("", who +
+                               " has no solid collider to move; add a box, sphere or capsule "
+                               "collider that is not a trigger");
     else if (solid > 1)
         report.problem("", who + " has " + std::to_string(solid) +
                                " solid colliders, but only the first shapes the body; keep one "

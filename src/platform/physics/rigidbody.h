@@ -1,8 +1,10 @@
 #pragma once
 // A rigid body: makes its object's solid collider a simulated body. Physics moves the object
 // after every fixed step (a kinematic body is moved by code instead and pushes what it meets).
-// One Rigidbody drives the solid collider on its own object; triggers on the same object
-// follow it.
+// One Rigidbody drives the first solid collider on its own object; its other colliders and
+// those of child objects follow it (they report contacts but do not shape the body). Without
+// a solid collider in the world it is not simulated, and it keeps the velocity it had. Bodies
+// never fall asleep, so what rests still reports its contacts.
 #include <cstdint>
 #include <glm/vec3.hpp>
 
@@ -23,7 +25,7 @@ public:
     float mass = 1.f;
     bool isKinematic = false;
     bool useGravity = true;
-    float drag = 0.f;          // linear damping
+    float drag = 0.f;  // linear damping
     float angularDrag = 0.05f;
 
     glm::vec3 velocity() const;
@@ -42,8 +44,8 @@ private:
     // kept here so that a body not in the world (inactive object) still answers.
     glm::vec3 velocity_{0.f};
     glm::vec3 angularVelocity_{0.f};
-    glm::vec3 pendingForce_{0.f};      // newtons this step
-    glm::vec3 pendingVelocity_{0.f};   // m/s this step (impulses already divided by mass)
+    glm::vec3 pendingForce_{0.f};     // newtons this step
+    glm::vec3 pendingVelocity_{0.f};  // m/s this step (impulses already divided by mass)
     bool velocitySet_ = false;
     std::int32_t driver_ = -1;  // the world slot of the collider it moves, if any
 };
