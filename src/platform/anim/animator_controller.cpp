@@ -81,12 +81,12 @@ void AnimatorController::describe(TypeInfo<AnimatorController>& t) {
             for (std::size_t i = 0; i < c.layers.size(); ++i)
                 checkLayer(c.layers[i], "layers/" + std::to_string(i), report);
             for (std::size_t i = 0; i < c.parameters.size(); ++i) {
-                const std::string& name = c.parameters[i].name;
+                const std::string& parameter = c.parameters[i].name;
                 const std::string where = "parameters/" + std::to_string(i);
-                if (name.empty())
+                if (parameter.empty())
                     report.problem(where, "a parameter needs a name");
-                else if (c.parameterIndex(name) != static_cast<int>(i))
-                    report.problem(where, "parameter '" + name + "' is given twice");
+                else if (c.parameterIndex(parameter) != static_cast<int>(i))
+                    report.problem(where, "parameter '" + parameter + "' is given twice");
             }
         });
 }
