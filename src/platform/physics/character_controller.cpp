@@ -240,7 +240,7 @@ std::uint8_t Physics::Impl::moveController(CharacterController& cc, glm::vec3 mo
     if (t.lossyScale() != e.scale) rebuildShape(e, slot);
     auto& shape = static_cast<btConvexShape&>(*e.shape);
     const glm::vec3 origin = t.position();
-    const glm::vec3 offset = t.rotation() * e.spec.offset;
+    const glm::vec3 offset = t.rotation() * e.params.offset;
     const float slope = std::clamp(cc.slopeLimit, 0.f, 90.f);
     Mover mover{*this, slot, shape, std::max(cc.skinWidth, 1e-4f),
                 std::cos(glm::radians(slope)) - 1e-4f};

@@ -36,49 +36,49 @@ std::string shortNumber(float v) {
     return s == "-0" ? "0" : s;
 }
 
-ShapeSpec specOf(const Collider& c, glm::vec3 scale) {
+ShapeParams paramsOf(const Collider& c, glm::vec3 scale) {
     const glm::vec3 s = absScale(scale);
-    ShapeSpec spec;
+    ShapeParams params;
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        spec.type = ShapeType::Box;
-        spec.halfExtents = glm::max(absScale(box->size) * s * 0.5f, glm::vec3(kMinExtent));
-        spec.offset = box->center * scale;
+        params.type = ShapeType::Box;
+        params.halfExtents = glm::max(absScale(box->size) * s * 0.5f, glm::vec3(kMinExtent));
+        params.offset = box->center * scale;
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-        spec.type = ShapeType::Sphere;
-        spec.radius = std::max(sphere->radius * std::max({s.x, s.y, s.z}), kMinExtent);
-        spec.offset = sphere->center * scale;
+        params.type = ShapeType::Sphere;
+        params.radius = std::max(sphere->radius * std::max({s.x, s.y, s.z}), kMinExtent);
+        params.offset = sphere->center * scale;
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-        spec.type = ShapeType::Capsule;
-        spec.radius = std::max(capsule->radius * std::max(s.x, s.z), kMinExtent);
-        spec.height = capsule->height * s.y;
-        spec.offset = capsule->center * scale;
+        params.type = ShapeType::Capsule;
+        params.radius = std::max(capsule->radius * std::max(s.x, s.z), kMinExtent);
+        params.height = capsule->height * s.y;
+        params.offset = capsule->center * scale;
     } else if (auto* cc = dynamic_cast<const CharacterController*>(&c)) {
-        spec.type = ShapeType::Capsule;
-        spec.radius = std::max(cc->radius * std::max(s.x, s.z), kMinExtent);
-        spec.height = cc->height * s.y;
-        spec.offset = cc->center * scale;
-        spec.upright = true;
+        params.type = ShapeType::Capsule;
+        params.radius = std::max(cc->radius * std::max(s.x, s.z), kMinExtent);
+        params.height = cc->height * s.y;
+        params.offset = cc->center * scale;
+        params.upright = true;
     }
-    if (spec.type == ShapeType::Capsule && spec.height < 2.f * spec.radius)
-        spec.height = 2.f * spec.radius;  // taken as a sphere
-    return spec;
+    if (params.type == ShapeType::Capsule && params.height < 2.f * params.radius)
+        params.height = 2.f * params.radius;  // taken as a sphere
+    return params;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec) {
-    switch (spec.type) {
+std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& params) {
+    switch (params.type) {
         case ShapeType::Box: {
-            const glm::vec3 h = spec.halfExtents;
+            const glm::vec3 h = params.halfExtents;
             auto box = std::make_unique<btBoxShape>(toBt(h));
             const float margin = std::min(kBoxMargin, 0.5f * std::min({h.x, h.y, h.z}));
             box->setMargin(margin);
             return box;
         }
         case ShapeType::Sphere:
-            return std::make_unique<btSphereShape>(spec.radius);
+            return std::make_unique<btSphereShape>(params.radius);
         case ShapeType::Capsule: {
-            const float cylinder = spec.height - 2.f * spec.radius;
-            if (cylinder <= kMinExtent) return std::make_unique<btSphereShape>(spec.radius);
-            return std::make_unique<btCapsuleShape>(spec.radius, cylinder);
+            const float cylinder = params.height - 2.f * params.radius;
+            if (cylinder <= kMinExtent) return std::make_unique<btSphereShape>(params.radius);
+            return std::make_unique<btCapsuleShape>(params.radius, cylinder);
         }
     }
     return nullptr;
@@ -87,8 +87,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec) {
 btTransform shapePose(const Entry& e) {
     const Transform& t = *e.transform;
     const glm::quat q = t.rotation();
-    const glm::vec3 origin = t.position() + q * e.spec.offset;
-    if (e.spec.upright) return btTransform(btQuaternion::getIdentity(), toBt(origin));
+    const glm::vec3 origin = t.position() + q * e.params.offset;
+    if (e.params.upright) return btTransform(btQuaternion::getIdentity(), toBt(origin));
     return btTransform(toBt(q), toBt(origin));
 }
 

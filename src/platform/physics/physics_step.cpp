@@ -24,16 +24,10 @@ float dampingFor(float drag, float dt) {
 }  // namespace
 
 void Physics::Impl::syncPoses(bool forQuery) {
-    // Most transforms were not written: the scan is a pointer chase per collider, so the
-    // transforms a few slots ahead are fetched while this one is looked at.
-    constexpr std::size_t kAhead = 16;
+    // Most transforms were not written: the scan reads a dense array of transform pointers
+    // and goes to an entry only for the few that were.
     const std::size_t count = watched.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && watched[i + kAhead]) {
-            const char* ahead = reinterpret_cast<const char*>(watched[i + kAhead]);
-            __builtin_prefetch(ahead, 0, 0);  // a transform spans two cache lines
-            __builtin_prefetch(ahead + sizeof(Transform) - 1, 0, 0);
-        }
         const Transform* t = watched[i];
         if (!t || !t->poseWrittenSince(writebackEpoch)) continue;
         Entry& e = entries[i];
@@ -115,7 +109,7 @@ void Physics::Impl::writeBack() {
         if (e.role != Role::Dynamic) continue;
         const btTransform& pose = body->getWorldTransform();
         const glm::quat q = physics::toGlm(pose.getRotation());
-        e.transform->setPosition(physics::toGlm(pose.getOrigin()) - q * e.spec.offset);
+        e.transform->setPosition(physics::toGlm(pose.getOrigin()) - q * e.params.offset);
         e.transform->setRotation(q);
     }
 }

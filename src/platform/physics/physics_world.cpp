@@ -2,7 +2,6 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/physics/character_controller.h"
@@ -176,7 +175,7 @@ void Physics::Impl::removing(Engine& engine, Component& c) {
                 link->ignores = 0;
             }
         }
-        return;
+        if (!dynamic_cast<CharacterController*>(collider)) return;
     }
     // A Rigidbody or a CharacterController going changes what its object's colliders are.
     if (!dynamic_cast<Rigidbody*>(&c) && !dynamic_cast<CharacterController*>(&c)) return;
@@ -277,8 +276,8 @@ void Physics::Impl::resolveRole(Entry& e, std::int32_t slot, const Component* le
 
 void Physics::Impl::build(Entry& e, std::int32_t slot) {
     e.scale = e.transform->lossyScale();
-    e.spec = physics::specOf(*e.collider, e.scale);
-    e.shape = physics::makeShape(e.spec);
+    e.params = physics::paramsOf(*e.collider, e.scale);
+    e.shape = physics::makeShape(e.params);
     const btTransform pose = physics::shapePose(e);
     const int group = groupOf(e.role), mask = maskOf(e.role);
     if (e.role == Role::Dynamic || e.role == Role::Kinematic) {

@@ -51,7 +51,7 @@ enum Group : int {
 enum class ShapeType : std::uint8_t { Box, Sphere, Capsule };
 
 // The shape a collider asks for, in world units (its object's scale applied).
-struct ShapeSpec {
+struct ShapeParams {
     ShapeType type = ShapeType::Box;
     glm::vec3 halfExtents{0.5f};  // box
     float radius = 0.5f;          // sphere, capsule
@@ -70,7 +70,7 @@ struct Entry {
     Role role = Role::Static;
     bool followsBody = false;  // moves when a simulated body's pose is written back
     std::uint32_t pairs = 0;   // live pairs in Impl::pairs that name it
-    ShapeSpec spec;
+    ShapeParams params;
     glm::vec3 scale{1.f};  // the object's lossy scale the shape was built for
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
@@ -146,8 +146,8 @@ struct Physics::Impl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btOverlapFilterCallback> filter;  // outlives the world that calls it
     std::unique_ptr<btDiscreteDynamicsWorld> world;
-    std::unique_ptr<btOverlapFilterCallback> filter;
     glm::vec3 gravity{0.f, -9.81f, 0.f};
 
     std::vector<physics::Entry> entries;
@@ -216,8 +216,8 @@ float massOf(const Rigidbody& rb);
 std::string shortNumber(float v);
 
 // The shape a collider asks for at the given scale.
-ShapeSpec specOf(const Collider& c, glm::vec3 scale);
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec);
+ShapeParams paramsOf(const Collider& c, glm::vec3 scale);
+std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& params);
 // The world pose of a collider's shape, from its object's pose.
 btTransform shapePose(const Entry& e);
 
