@@ -198,9 +198,12 @@ TEST(PathMovers, AFollowerKeepsWalkingToItsGoalAsItMovesAndFeedsTheAnimator) {
         return flat(dog.transform().position(), goal.transform().position()) < 0.6f;
     }));
     goal.transform().setPosition({8, 0, 8});  // to the far side of the wall
+    float fastestNorth = 0;                   // "y" carries the ground-plane z, not the height
     ASSERT_TRUE(walkUntil(y.w, 20.0, [&] {
+        fastestNorth = std::max(fastestNorth, anim.getFloat("y"));
         return flat(dog.transform().position(), goal.transform().position()) < 0.6f;
     }));
+    EXPECT_GT(fastestNorth, 1.f);
     EXPECT_FLOAT_EQ(dog.getComponent<engine::NavMeshAgent>()->destination().z, 8.f);
 }
 
