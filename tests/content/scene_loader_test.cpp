@@ -110,7 +110,7 @@ TEST_F(GoodScene, EveryFieldKindHoldsItsValueAndFieldsNotGivenKeepDefaults) {
 TEST_F(GoodScene, ReferencesReachObjectsAndComponents) {
     GameObject* hud = child(*gm, "Hud");
     EXPECT_EQ(probe->other.get(), player);
-    EXPECT_EQ(probe->target.get(), &player->transform());  // the transform, named
+    EXPECT_EQ(probe->target.get(), &player->transform());                // the transform, named
     EXPECT_EQ(probe->picture.get(), hud->getComponent<engine::Text>());  // named, derived
     EXPECT_EQ(probe->peer.get(), player->getComponent<Probe>());
     ASSERT_EQ(probe->group.size(), 3u);

@@ -55,8 +55,8 @@ void checkRules(const TypeDesc& type, void* self, const std::string& file,
         }
     }
     for (const FieldDesc& field : type.fields())
-        checkValue(*field.codec, field.address(self), file, pointerAppend(pointer, field.name),
-                   out, sceneRoots);
+        checkValue(*field.codec, field.address(self), file, pointerAppend(pointer, field.name), out,
+                   sceneRoots);
 }
 
 void checkValue(const FieldCodec& codec, void* value, const std::string& file,
@@ -74,8 +74,8 @@ void checkValue(const FieldCodec& codec, void* value, const std::string& file,
 }
 
 // Every component built from the record's own file, in hierarchy order.
-void checkComponents(const GameObject& object, const BuildRecord& record,
-                     std::vector<Problem>& out, const std::vector<GameObject*>* sceneRoots) {
+void checkComponents(const GameObject& object, const BuildRecord& record, std::vector<Problem>& out,
+                     const std::vector<GameObject*>* sceneRoots) {
     for (const auto& c : object.components()) {
         auto it = record.componentPointers.find(c->id());
         if (it == record.componentPointers.end()) continue;

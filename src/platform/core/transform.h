@@ -4,10 +4,10 @@
 // from the parents on demand (hierarchies here are shallow).
 //
 // The hierarchy pointers it hands out are for the current call only; keep a Ref<Transform>.
-#include <glm/gtc/quaternion.hpp>
-#include <glm/mat4x4.hpp>
 #include <atomic>
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
