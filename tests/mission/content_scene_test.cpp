@@ -161,6 +161,33 @@ TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
     EXPECT_EQ(w.errorCount(), 0u);
 }
 
+// The town crier of level 3 stands still until the level's start button, then walks his round
+// on the scene's navigation mesh.
+TEST(ContentScene, TheTownCrierWalksHisRoundOnceLevel3Starts) {
+    LoadedScene s;
+    TestWorld& w = s.w;
+    s.meetGiver("QuestGiver Mayor", s.at("Player").transform());
+    ASSERT_EQ(w.click(s.get<engine::Button>("PopCanvas/QuestSelection/Accept")),
+              engine::ClickResult::Clicked);
+    w.advance(6.1);
+    engine::Transform& crier = s.at("Level 3/Town Crier").transform();
+    const glm::vec3 before = crier.position();
+    EXPECT_LT(glm::length(before - s.at("Level 3/Crier Stop 1").transform().position()), 0.3f);
+
+    ASSERT_EQ(w.click(s.get<engine::Button>("PopCanvas/StartOKButton")),
+              engine::ClickResult::Clicked);
+    // 8 m to each next stop at his 1.5 m/s.
+    std::vector<std::string> reached;
+    for (int frame = 0; frame < 60 * 15 && reached.size() < 2; ++frame) {
+        w.step();
+        const std::string next = reached.empty() ? "Level 3/Crier Stop 2" : "Level 3/Crier Stop 3";
+        if (glm::length(crier.position() - s.at(next).transform().position()) < 0.6f)
+            reached.push_back(next);
+    }
+    EXPECT_EQ(reached.size(), 2u);
+    EXPECT_EQ(w.errorCount(), 0u);
+}
+
 TEST(ContentScene, TheCheckerFindsNothingWrongWithTheGamesContent) {
     registerTypes();
     TestWorld w;
