@@ -1,17 +1,13 @@
 #pragma once
 // A bare engine for animation tests (animators need no service), stepped in whole 1/60 s
 // frames, with a small controller and a scratch folder for asset files.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "platform/anim/animator_controller.h"
 #include "platform/core/engine.h"
+#include "scratch_folder.h"
 
 namespace animtest {
 
@@ -41,36 +37,6 @@ inline engine::AnimatorController heroController() {
     return c;
 }
 
-// A folder of its own under the temporary folder, removed when the test ends.
-class Scratch {
-public:
-    Scratch() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "outrider-anim-" + std::to_string(::getpid()) + "-" +
-                           test->test_suite_name() + "-" + test->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& relative, std::string_view text) const {
-        const std::filesystem::path file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using Scratch = testworld::ScratchFolder;
 
 }  // namespace animtest

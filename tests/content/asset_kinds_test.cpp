@@ -105,7 +105,7 @@ TEST(AssetKinds, WavLengthIsDataSizeOverByteRate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        testing::ScratchFolder scratch;
+        testworld::ScratchFolder scratch;
         const Filled filled = fill(scratch.write("win.wav", c.bytes));
         EXPECT_EQ(filled.error, "");
         EXPECT_EQ(filled.clip.name, "audio/win");
@@ -152,7 +152,7 @@ TEST(AssetKinds, BrokenWavIsAClearErrorAndFillsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        testing::ScratchFolder scratch;
+        testworld::ScratchFolder scratch;
         const Filled filled = fill(scratch.write("win.wav", c.bytes));
         EXPECT_EQ(filled.error, c.error);
         EXPECT_EQ(filled.clip.name, "before");
@@ -161,7 +161,7 @@ TEST(AssetKinds, BrokenWavIsAClearErrorAndFillsNothing) {
 }
 
 TEST(AssetKinds, CompressedAudioLeavesTheLengthToTheBackendAndOtherFilesAreRefused) {
-    testing::ScratchFolder scratch;
+    testworld::ScratchFolder scratch;
     for (const char* file : {"music.ogg", "MUSIC.OGG", "song.mp3", "take.flac"}) {
         SCOPED_TRACE(file);
         const Filled filled = fill(scratch.write(file, "not decoded here"), "audio/music");
@@ -209,7 +209,7 @@ TEST(AssetKinds, RegistryGivesEachTypeItsLatestFillerAndKeepsOldOnesCallable) {
 // that could not be used is tried, and refused, on every load.
 TEST(AssetKinds, FillsAreKeptPerIndexButNotFaults) {
     loadertest::registerTypes();
-    testing::ScratchFolder folder;
+    testworld::ScratchFolder folder;
     const auto wav = [](std::size_t bytes) {
         return riff(pcmFmt(1, 44100, 16) + chunk("data", std::string(bytes, '\0')));
     };

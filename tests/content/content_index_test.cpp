@@ -114,7 +114,7 @@ TEST(ContentIndex, PlainNamesThatAreNotThereSaySo) {
 }
 
 TEST(ContentIndex, RootThatIsNotAReadableFolderIsAnError) {
-    testing::ScratchFolder scratch;
+    testworld::ScratchFolder scratch;
     const fs::path file = scratch.write("content.txt", "not a folder");
     const struct {
         fs::path root;
@@ -136,7 +136,7 @@ TEST(ContentIndex, RootThatIsNotAReadableFolderIsAnError) {
 }
 
 TEST(ContentIndex, SymbolicLinksAreNeverFollowed) {
-    testing::ScratchFolder scratch;
+    testworld::ScratchFolder scratch;
     const fs::path root = scratch.path() / "content";
     const fs::path outside = scratch.path() / "outside";
     scratch.write("content/scenes/Real.scene.json", "{}");
@@ -157,7 +157,7 @@ TEST(ContentIndex, SymbolicLinksAreNeverFollowed) {
 }
 
 TEST(ContentIndex, MissingKindFoldersHoldNothing) {
-    testing::ScratchFolder scratch;
+    testworld::ScratchFolder scratch;
     const ContentIndex index = ContentIndex::scan(scratch.path());
     EXPECT_TRUE(index.all(Kind::Scene).empty());
     EXPECT_TRUE(index.all(Kind::Prefab).empty());

@@ -296,7 +296,7 @@ TEST(JsonDocument, ReadsAFileWithItsNameInMessages) {
 }
 
 TEST(JsonDocument, UnreadableFileSaysWhy) {
-    testing::ScratchFolder scratch;
+    testworld::ScratchFolder scratch;
     const fs::path locked = scratch.write("locked.json", "{}");
     ::chmod(locked.c_str(), 0);
     fs::create_directories(scratch.path() / "folder.json");

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-namespace engine::content::testing {
+namespace testworld {
 
 class ScratchFolder {
 public:
     ScratchFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "outrider-content-" + std::to_string(::getpid()) + "-" +
+        std::string name = "outrider-" + std::to_string(::getpid()) + "-" +
                            (test ? std::string(test->test_suite_name()) + "-" + test->name()
                                  : std::string("scratch"));
         for (char& c : name)
@@ -46,4 +46,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace engine::content::testing
+}  // namespace testworld
