@@ -2,6 +2,7 @@
 
 #include "checkpoints/level_npc.h"
 #include "checkpoints/path_movers.h"
+#include "frontend/loading_bar_script.h"
 #include "mission/audio_manager.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
@@ -23,6 +24,7 @@ void registerMissionTypes() {
     r.add<startNavmesh>();
     r.add<NM_MoveToDes>();
     r.add<NM_Patrol>();
+    r.add<LoadingBarScript>();
 }
 
 }  // namespace outrider

@@ -1,0 +1,55 @@
+#include "frontend/loading_bar_script.h"
+
+#include <charconv>
+#include <string>
+
+#include "mission/content_rules.h"
+#include "platform/core/engine.h"
+#include "platform/ui/graphic.h"
+
+namespace outrider {
+
+namespace {
+
+// The shortest decimal that reads back as the same float: "0", "0.9", "0.45".
+std::string decimal(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+void checkLoadingBar(const LoadingBarScript& self, engine::RuleReport& report) {
+    rules::assigned(self.loadingbar, "loadingbar", report);
+}
+
+}  // namespace
+
+void LoadingBarScript::describe(engine::TypeInfo<LoadingBarScript>& t) {
+    t.name("LoadingBarScript")
+        .field("m_Text", &LoadingBarScript::m_Text)
+        .field("loadingbar", &LoadingBarScript::loadingbar)
+        .method("LoadButton", &LoadingBarScript::LoadButton)
+        .rule(checkLoadingBar);
+}
+
+void LoadingBarScript::start() {
+    startRoutine(LoadScene());
+}
+
+void LoadingBarScript::LoadButton() {
+    startRoutine(LoadScene());
+}
+
+engine::Routine LoadingBarScript::LoadScene() {
+    co_await engine::nextFrame();
+    if (load_.valid() && !load_.isDone()) co_return;  // one load at a time
+    load_ = engine().scenes().loadSceneAsync(kGameplayScene);
+    load_.setAllowSceneActivation(true);
+    engine().log().info("Pro :" + decimal(load_.progress()));
+    while (!load_.isDone()) {
+        if (loadingbar) loadingbar->setFillAmount(load_.progress());
+        co_await engine::nextFrame();
+    }
+}
+
+}  // namespace outrider
