@@ -13,7 +13,9 @@ namespace outrider {
 using Kind = ScriptCommand::Kind;
 
 HeadlessSession::HeadlessSession(engine::Runtime& runtime, double frameTime)
-    : runtime_(runtime), frameTime_(frameTime) {}
+    : runtime_(runtime), frameTime_(frameTime) {
+    runtime_.engine->scenes().setFinishLoadsEachFrame(true);
+}
 
 bool HeadlessSession::runFrames(std::uint64_t frames) {
     engine::Engine& e = *runtime_.engine;

@@ -4,6 +4,9 @@
 // log, as a player's click on a hidden button would be, not a failed command).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cli_support.h"
 
 namespace {
@@ -36,6 +39,22 @@ TEST_F(GameContentRun, WalkingIntoAQuestGiverOpensItsQuestPanel) {
     EXPECT_NE(stayed.out.find("click 'PopCanvas/QuestSelection/Accept' refused: inactive"),
               std::string::npos)
         << stayed.out;
+}
+
+// A headless run waits for background builds at each frame, so the loading screen hands over
+// to the gameplay scene at the same frame every time, however long the build takes here.
+TEST_F(GameContentRun, TheLoadingScreenHandsOverAtTheSameFrameEveryRun) {
+    const std::vector<std::string> args{"run",      "--content", OUTRIDER_REPOSITORY_CONTENT,
+                                        "--scene",  "Loading",   "--store",
+                                        ":memory:", "--frames",  "4"};
+    const Result first = runOutrider(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<std::string> lines = first.outLines();
+    ASSERT_GE(lines.size(), 3u) << first.out;
+    EXPECT_EQ(lines[0], "Pro :0");
+    EXPECT_EQ(lines[1].rfind("navigation mesh: ", 0), 0u) << first.out;  // MainScene woke
+    EXPECT_NE(first.out.find("has no Px"), std::string::npos) << first.out;
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(runOutrider(args).out, first.out);
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ const SceneManager::Entry* SceneManager::entry(std::string_view name) const {
 
 void SceneManager::sampleProgress() {
     for (auto& load : loads_) {
+        if (finishLoadsEachFrame_ && load->worker.joinable()) load->worker.join();
         const bool ready = load->finished.load(std::memory_order_acquire);
         // Building counts up to 0.9; a ready scene waiting to take over stays there.
         load->sampledProgress = ready ? 0.9f : 0.9f * load->progress.value();

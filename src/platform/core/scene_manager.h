@@ -45,6 +45,10 @@ public:
     // Starts building `name` in the background. An unknown name is refused with an error
     // line and an invalid handle. A scene made in code is built when it takes over.
     AsyncOperation loadSceneAsync(std::string_view name);
+    // Headless runs must give the same frames for the same input, but a worker's build takes
+    // however long the machine takes. With this set, each frame starts by waiting for the
+    // builds in flight, so a background load is always ready in the frame after it began.
+    void setFinishLoadsEachFrame(bool finish) { finishLoadsEachFrame_ = finish; }
     // Loads the active scene again by its own name.
     bool reloadScene();
     const std::string& activeSceneName() const { return active_; }
@@ -80,6 +84,7 @@ private:
     std::string lastBuildFault_;
     std::optional<std::string> pending_;
     std::vector<std::shared_ptr<detail::AsyncLoad>> loads_;
+    bool finishLoadsEachFrame_ = false;
 };
 
 }  // namespace engine
