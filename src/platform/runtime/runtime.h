@@ -18,6 +18,7 @@ class Input;
 class Physics;
 class Navigation;
 class App;
+class RecordingAndroidBridge;
 class Store;
 class SimulatedMediation;
 class UiEvents;
@@ -49,6 +50,7 @@ struct Runtime {
     GuiPass* gui = nullptr;
     Audio* audio = nullptr;
     App* app = nullptr;
+    RecordingAndroidBridge* android = nullptr;
     SimulatedMediation* adverts = nullptr;
     Store* store = nullptr;
 };
