@@ -3,6 +3,7 @@
 #include "checkpoints/level_npc.h"
 #include "checkpoints/path_movers.h"
 #include "frontend/loading_bar_script.h"
+#include "frontend/menu.h"
 #include "frontend/share.h"
 #include "mission/audio_manager.h"
 #include "mission/game_manager.h"
@@ -27,6 +28,7 @@ void registerMissionTypes() {
     r.add<NM_Patrol>();
     r.add<LoadingBarScript>();
     r.add<share>();
+    r.add<menu>();
 }
 
 }  // namespace outrider
