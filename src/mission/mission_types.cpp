@@ -4,6 +4,7 @@
 #include "checkpoints/path_movers.h"
 #include "frontend/loading_bar_script.h"
 #include "frontend/menu.h"
+#include "frontend/scene_buttons.h"
 #include "frontend/share.h"
 #include "mission/audio_manager.h"
 #include "mission/game_manager.h"
@@ -29,6 +30,10 @@ void registerMissionTypes() {
     r.add<LoadingBarScript>();
     r.add<share>();
     r.add<menu>();
+    r.add<MainCamScene1>();
+    r.add<MainCamScene2>();
+    r.add<TitleCanvasC>();
+    r.add<SettingManager>();
 }
 
 }  // namespace outrider

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/menu.h"
+#include "frontend/scene_buttons.h"
 #include "platform/app/url_opener.h"
 #include "test_world.h"
 
@@ -68,6 +69,28 @@ TEST(Menu, RateOpensTheStorePage) {
     auto& urls = dynamic_cast<engine::RecordingUrlOpener&>(m.w.app().urlOpener());
     EXPECT_EQ(urls.opened(), std::vector<std::string>{"https://play.google.com/store/apps/"
                                                       "details?id=net.tallowmere.outrider"});
+}
+
+TEST(Menu, TheSceneButtonsFadeToEachOthersScene) {
+    struct Case {
+        const char* press;
+        const char* scene;
+    };
+    for (const Case c :
+         {Case{"OpenScene2Button", "Scene 2"}, Case{"OpenScene1Button", "Scene 1"}}) {
+        TestWorld w;
+        for (const char* name : {"Scene 1", "Scene 2"})
+            w.engine().scenes().registerScene(name, [](engine::Engine& e) { e.createObject("x"); });
+        engine::GameObject& o = w.make("Buttons");
+        o.addComponent<outrider::MainCamScene1>();
+        o.addComponent<outrider::MainCamScene2>();
+        w.step();
+        w.engine().sendMessage(o, c.press);
+        w.advance(0.4);
+        EXPECT_NE(w.engine().scenes().activeSceneName(), c.scene) << c.press;
+        w.advance(0.2);  // the scene changes half way through the one-second fade
+        EXPECT_EQ(w.engine().scenes().activeSceneName(), c.scene) << c.press;
+    }
 }
 
 }  // namespace
