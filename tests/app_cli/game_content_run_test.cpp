@@ -57,4 +57,37 @@ TEST_F(GameContentRun, TheLoadingScreenHandsOverAtTheSameFrameEveryRun) {
     for (int run = 0; run < 3; ++run) EXPECT_EQ(runOutrider(args).out, first.out);
 }
 
+// The main menu of the game's content, pressed as a player would: share, exit and no (the
+// popup goes a second later), rate, then exit and yes, which ends the run.
+TEST_F(GameContentRun, TheMainMenusButtonsDoWhatTheySay) {
+    writeFile(dir_ / "menu.txt",
+              "frames 2\n"
+              "click TitleCanvas/Share\n"
+              "click TitleCanvas/Exit\n"
+              "click PopupCanvas/ExitPopup/No\n"
+              "wait 1.1\n"
+              "click PopupCanvas/ExitPopup/No\n"
+              "click TitleCanvas/Rate\n"
+              "click TitleCanvas/Exit\n"
+              "click PopupCanvas/ExitPopup/Yes\n"
+              "wait 5\n");
+    const Result r =
+        runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--scene", "Menu", "--script",
+                     (dir_ / "menu.txt").string(), "--store", ":memory:"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string url = "https://play.google.com/store/apps/details?id=net.tallowmere.outrider";
+    const std::string script = (dir_ / "menu.txt").string();
+    EXPECT_EQ(r.outLines(),
+              (std::vector<std::string>{
+                  "start intent: action android.intent.action.SEND, type text/plain, subject \"Hi "
+                  "Guys Download This Game At " +
+                      url + "\", text \"" + url + "\"",
+                  "adverts: show interstitial 1: shown",
+                  script + ":6: click 'PopupCanvas/ExitPopup/No' refused: inactive",
+                  "app: open URL " + url + " (recorded, not launched)",
+                  "adverts: show interstitial 1: shown", "app: quit requested",
+                  "ran 69 frames, 1.15 s of game time",  // the quit cuts the last wait short
+              }));
+}
+
 }  // namespace
