@@ -2,6 +2,8 @@
 
 #include "checkpoints/level_npc.h"
 #include "checkpoints/path_movers.h"
+#include "frontend/charactere.h"
+#include "frontend/levelmanager.h"
 #include "frontend/loading_bar_script.h"
 #include "frontend/menu.h"
 #include "frontend/scene_buttons.h"
@@ -28,6 +30,8 @@ void registerMissionTypes() {
     r.add<NM_MoveToDes>();
     r.add<NM_Patrol>();
     r.add<LoadingBarScript>();
+    r.add<levelmanager>();
+    r.add<Charactere>();
     r.add<share>();
     r.add<menu>();
     r.add<MainCamScene1>();
