@@ -57,6 +57,40 @@ TEST_F(GameContentRun, TheLoadingScreenHandsOverAtTheSameFrameEveryRun) {
     for (int run = 0; run < 3; ++run) EXPECT_EQ(runOutrider(args).out, first.out);
 }
 
+// The front end's road on the game's content: the menu's play (interstitial 0) to the level
+// selection, a level button (the first run's "doesnt have key") to the loading screen, which
+// hands over to the gameplay scene; its pause and home buttons lead back to the menu, whose
+// exit button answers there.
+TEST_F(GameContentRun, TheRoadFromTheMenuToTheGameAndBack) {
+    writeFile(dir_ / "road.txt",
+              "frames 2\n"
+              "click TitleCanvas/Play\n"
+              "frames 3\n"
+              "click SelectionCanvas/Levels/Level Button 1\n"
+              "frames 6\n"
+              "click HUD/PauseButton\n"
+              "frames 2\n"
+              "click PopCanvas/PausePopup/Home\n"
+              "frames 3\n"
+              "click TitleCanvas/Exit\n");
+    const Result r =
+        runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--scene", "Menu", "--script",
+                     (dir_ / "road.txt").string(), "--store", ":memory:"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = r.outLines();
+    const std::vector<std::string> road = {"adverts: show interstitial 0: shown",
+                                           "doesnt have key",
+                                           "Pro :0",
+                                           "navigation mesh: 157 polygons from 5 colliders",
+                                           "has no Px",
+                                           "adverts: show interstitial 1: shown"};
+    std::size_t at = 0;
+    for (const std::string& line : lines)
+        if (at < road.size() && line == road[at]) ++at;
+    EXPECT_EQ(at, road.size()) << r.out;  // every step of the road, in this order
+    EXPECT_EQ(lines.back(), "ran 17 frames, 0.25 s of game time");
+}
+
 // The main menu of the game's content, pressed as a player would: share, exit and no (the
 // popup goes a second later), rate, then exit and yes, which ends the run.
 TEST_F(GameContentRun, TheMainMenusButtonsDoWhatTheySay) {
