@@ -1,22 +1,15 @@
 #include "frontend/loading_bar_script.h"
 
-#include <charconv>
 #include <string>
 
 #include "mission/content_rules.h"
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/ui/graphic.h"
 
 namespace outrider {
 
 namespace {
-
-// The shortest decimal that reads back as the same float: "0", "0.9", "0.45".
-std::string decimal(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 void checkLoadingBar(const LoadingBarScript& self, engine::RuleReport& report) {
     rules::assigned(self.loadingbar, "loadingbar", report);
@@ -45,7 +38,7 @@ engine::Routine LoadingBarScript::LoadScene() {
     if (load_.valid() && !load_.isDone()) co_return;  // one load at a time
     load_ = engine().scenes().loadSceneAsync(kGameplayScene);
     load_.setAllowSceneActivation(true);
-    engine().log().info("Pro :" + decimal(load_.progress()));
+    engine().log().info("Pro :" + engine::shortNumber(load_.progress()));
     while (!load_.isDone()) {
         if (loadingbar) loadingbar->setFillAmount(load_.progress());
         co_await engine::nextFrame();

@@ -1,8 +1,7 @@
 #include "platform/app/recording_android_bridge.h"
 
-#include <charconv>
-
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 
 namespace engine {
 
@@ -41,10 +40,7 @@ std::string describe(const JavaValue& value) {
         std::string operator()(std::monostate) const { return "null"; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(int i) const { return std::to_string(i); }
-        std::string operator()(float f) const {
-            char text[32];
-            return std::string(text, std::to_chars(text, text + sizeof text, f).ptr);
-        }
+        std::string operator()(float f) const { return shortNumber(f); }
         std::string operator()(const std::string& s) const { return '"' + s + '"'; }
         std::string operator()(JavaObject o) const {
             return o ? "object#" + std::to_string(o.id) : "null";

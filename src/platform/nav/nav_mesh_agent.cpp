@@ -1,21 +1,15 @@
 #include "platform/nav/nav_mesh_agent.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/navigation.h"
 
 namespace engine {
 
 namespace {
-
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
 
 // Content rules: sizes and speeds that make no sense, and an agent in a scene with nothing to
 // walk on.
@@ -31,7 +25,8 @@ void checkAgent(const NavMeshAgent& self, RuleReport& report) {
     };
     for (const auto& [field, value] : notNegative)
         if (value < 0)
-            report.problem(field, who + field + " is " + number(value) + "; it must be 0 or more");
+            report.problem(field,
+                           who + field + " is " + shortNumber(value) + "; it must be 0 or more");
     const std::vector<GameObject*>* roots = report.sceneRoots();
     if (!roots) return;
     for (const GameObject* root : *roots)

@@ -1,20 +1,14 @@
 #include "platform/nav/nav_mesh_surface.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/nav/navigation.h"
 
 namespace engine {
 
 namespace {
-
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-    return text;
-}
 
 void checkSurface(const NavMeshSurface& self, RuleReport& report) {
     const std::string who = "NavMeshSurface on '" + self.gameObject().name() + "': ";
@@ -26,12 +20,15 @@ void checkSurface(const NavMeshSurface& self, RuleReport& report) {
     };
     for (const auto& [field, value] : positive)
         if (!(value > 0))
-            report.problem(field, who + field + " is " + number(value) + "; it must be above 0");
+            report.problem(field,
+                           who + field + " is " + shortNumber(value) + "; it must be above 0");
     if (self.agentMaxClimb < 0)
-        report.problem("agentMaxClimb", who + "agentMaxClimb is " + number(self.agentMaxClimb) +
-                                            "; it must be 0 or more");
+        report.problem(
+            "agentMaxClimb",
+            who + "agentMaxClimb is " + shortNumber(self.agentMaxClimb) + "; it must be 0 or more");
     if (!(self.agentMaxSlope > 0 && self.agentMaxSlope < 90))
-        report.problem("agentMaxSlope", who + "agentMaxSlope is " + number(self.agentMaxSlope) +
+        report.problem("agentMaxSlope", who + "agentMaxSlope is " +
+                                            shortNumber(self.agentMaxSlope) +
                                             "; it must be between 0 and 90 degrees");
 
     // One mesh per scene: the second surface and any after it are reported.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -16,15 +17,15 @@ void checkBox(const BoxCollider& box, RuleReport& report) {
     const glm::vec3 s = box.size;
     if (s.x > 0 && s.y > 0 && s.z > 0) return;
     report.problem("size", "the BoxCollider on '" + box.gameObject().name() + "' has a size of (" +
-                               physics::shortNumber(s.x) + ", " + physics::shortNumber(s.y) + ", " +
-                               physics::shortNumber(s.z) + "); every side must be above 0");
+                               shortNumber(s.x) + ", " + shortNumber(s.y) + ", " +
+                               shortNumber(s.z) + "); every side must be above 0");
 }
 
 void checkNotNegative(RuleReport& report, const Component& c, const char* type, const char* field,
                       float value) {
     if (value >= 0) return;
     report.problem(field, std::string("the ") + type + " on '" + c.gameObject().name() +
-                              "' has a " + field + " of " + physics::shortNumber(value) +
+                              "' has a " + field + " of " + shortNumber(value) +
                               "; it must be 0 or more");
 }
 

@@ -29,13 +29,6 @@ float massOf(const Rigidbody& rb) {
     return rb.mass > 0 ? rb.mass : 1.f;
 }
 
-std::string shortNumber(float v) {
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
 ShapeParams paramsOf(const Collider& c, glm::vec3 scale) {
     const glm::vec3 s = absScale(scale);
     ShapeParams params;

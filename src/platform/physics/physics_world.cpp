@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
@@ -285,7 +286,7 @@ void Physics::Impl::build(Entry& e, std::int32_t slot) {
         const bool dynamic = e.role == Role::Dynamic;
         if (dynamic && !(rb.mass > 0))
             log.warning("physics: Rigidbody on '" + rb.gameObject().name() + "' has a mass of " +
-                        physics::shortNumber(rb.mass) + "; it is simulated as 1 kg");
+                        shortNumber(rb.mass) + "; it is simulated as 1 kg");
         const float mass = dynamic ? physics::massOf(rb) : 0.f;
         btVector3 inertia(0, 0, 0);
         if (dynamic) e.shape->calculateLocalInertia(mass, inertia);

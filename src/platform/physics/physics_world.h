@@ -212,9 +212,6 @@ inline glm::quat toGlm(const btQuaternion& q) {
 // error the checker reports).
 float massOf(const Rigidbody& rb);
 
-// A number as a designer would write it: "0.5", "-2", "1.25".
-std::string shortNumber(float v);
-
 // The shape a collider asks for at the given scale.
 ShapeParams paramsOf(const Collider& c, glm::vec3 scale);
 std::unique_ptr<btCollisionShape> makeShape(const ShapeParams& params);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_world.h"
 
@@ -15,7 +16,7 @@ namespace {
 void checkRigidbody(const Rigidbody& rb, RuleReport& report) {
     const std::string who = "Rigidbody on '" + rb.gameObject().name() + "'";
     if (!rb.isKinematic && !(rb.mass > 0))
-        report.problem("mass", who + " has a mass of " + physics::shortNumber(rb.mass) +
+        report.problem("mass", who + " has a mass of " + shortNumber(rb.mass) +
                                    "; give it a mass above 0, or make it kinematic");
     std::size_t solid = 0;
     for (const ShapeCollider* c : rb.gameObject().getComponents<ShapeCollider>())
