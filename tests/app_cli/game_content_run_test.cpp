@@ -15,11 +15,16 @@ using namespace clitest;
 
 class GameContentRun : public CliTest {
 protected:
-    Result play(const std::string& script) {
-        writeFile(dir_ / "play.txt", script);
-        return runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--script",
-                            (dir_ / "play.txt").string(), "--store", ":memory:"});
+    // Runs `script` (kept as play.txt) from `scene`, or from the settings' first scene.
+    Result play(const std::string& script, const std::string& scene = "") {
+        writeFile(scriptFile(), script);
+        std::vector<std::string> args{
+            "run",     "--content", OUTRIDER_REPOSITORY_CONTENT, "--script", scriptFile().string(),
+            "--store", ":memory:"};
+        if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
+        return runOutrider(args);
     }
+    fs::path scriptFile() const { return dir_ / "play.txt"; }
 };
 
 TEST_F(GameContentRun, WalkingIntoAQuestGiverOpensItsQuestPanel) {
@@ -62,20 +67,18 @@ TEST_F(GameContentRun, TheLoadingScreenHandsOverAtTheSameFrameEveryRun) {
 // hands over to the gameplay scene; its pause and home buttons lead back to the menu, whose
 // exit button answers there.
 TEST_F(GameContentRun, TheRoadFromTheMenuToTheGameAndBack) {
-    writeFile(dir_ / "road.txt",
-              "frames 2\n"
-              "click TitleCanvas/Play\n"
-              "frames 3\n"
-              "click SelectionCanvas/Levels/Level Button 1\n"
-              "frames 6\n"
-              "click HUD/PauseButton\n"
-              "frames 2\n"
-              "click PopCanvas/PausePopup/Home\n"
-              "frames 3\n"
-              "click TitleCanvas/Exit\n");
-    const Result r =
-        runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--scene", "Menu", "--script",
-                     (dir_ / "road.txt").string(), "--store", ":memory:"});
+    const Result r = play(
+        "frames 2\n"
+        "click TitleCanvas/Play\n"
+        "frames 3\n"
+        "click SelectionCanvas/Levels/Level Button 1\n"
+        "frames 6\n"
+        "click HUD/PauseButton\n"
+        "frames 2\n"
+        "click PopCanvas/PausePopup/Home\n"
+        "frames 3\n"
+        "click TitleCanvas/Exit\n",
+        "Menu");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = r.outLines();
     const std::vector<std::string> road = {"adverts: show interstitial 0: shown",
@@ -94,23 +97,21 @@ TEST_F(GameContentRun, TheRoadFromTheMenuToTheGameAndBack) {
 // The main menu of the game's content, pressed as a player would: share, exit and no (the
 // popup goes a second later), rate, then exit and yes, which ends the run.
 TEST_F(GameContentRun, TheMainMenusButtonsDoWhatTheySay) {
-    writeFile(dir_ / "menu.txt",
-              "frames 2\n"
-              "click TitleCanvas/Share\n"
-              "click TitleCanvas/Exit\n"
-              "click PopupCanvas/ExitPopup/No\n"
-              "wait 1.1\n"
-              "click PopupCanvas/ExitPopup/No\n"
-              "click TitleCanvas/Rate\n"
-              "click TitleCanvas/Exit\n"
-              "click PopupCanvas/ExitPopup/Yes\n"
-              "wait 5\n");
-    const Result r =
-        runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--scene", "Menu", "--script",
-                     (dir_ / "menu.txt").string(), "--store", ":memory:"});
+    const Result r = play(
+        "frames 2\n"
+        "click TitleCanvas/Share\n"
+        "click TitleCanvas/Exit\n"
+        "click PopupCanvas/ExitPopup/No\n"
+        "wait 1.1\n"
+        "click PopupCanvas/ExitPopup/No\n"
+        "click TitleCanvas/Rate\n"
+        "click TitleCanvas/Exit\n"
+        "click PopupCanvas/ExitPopup/Yes\n"
+        "wait 5\n",
+        "Menu");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string url = "https://play.google.com/store/apps/details?id=net.tallowmere.outrider";
-    const std::string script = (dir_ / "menu.txt").string();
+    const std::string script = scriptFile().string();
     EXPECT_EQ(r.outLines(),
               (std::vector<std::string>{
                   "start intent: action android.intent.action.SEND, type text/plain, subject \"Hi "
