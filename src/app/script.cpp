@@ -66,7 +66,7 @@ bool isObjectPath(std::string_view path) {
 const std::pair<std::string_view, Kind> kCommands[] = {
     {"wait", Kind::Wait},       {"frames", Kind::Frames}, {"press", Kind::Press},
     {"release", Kind::Release}, {"tap", Kind::Tap},       {"click", Kind::Click},
-    {"move", Kind::Move},       {"load", Kind::Load},
+    {"move", Kind::Move},       {"turn", Kind::Turn},     {"load", Kind::Load},
 };
 
 class LineParser {
@@ -125,6 +125,15 @@ public:
                 }
                 const std::size_t pathEnd = w[first].offset;
                 c.text = path(name, trimmed(text.substr(0, pathEnd).substr(w[1].offset)));
+                break;
+            }
+            case Kind::Turn: {
+                if (w.size() < 3) fail("'turn' takes an object path and an angle in degrees");
+                double v = 0;
+                if (!parseNumber(w.back().text, v) || std::abs(v) > 1e6)
+                    fail(fmt::format("'turn': '{}' is not an angle in degrees", w.back().text));
+                c.yawDegrees = static_cast<float>(v);
+                c.text = path(name, trimmed(text.substr(0, w.back().offset).substr(w[1].offset)));
                 break;
             }
             case Kind::Load:

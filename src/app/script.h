@@ -11,6 +11,8 @@
 //     tap e               key down for one frame, up on the next
 //     click Canvas/Play   click the widget on the object at that path
 //     move Player 0 0 12  put that object at world position (0, 0, 12)
+//     turn Player 90      face that object 90 degrees clockwise from +z, seen from above
+//                         (0 faces +z, 90 faces +x), upright
 //     load Second         ask for scene "Second" (it takes over at the end of the next frame)
 //
 // Keys are named as Input names them ("e", "0", "space", "left shift", "[+]"). An object
@@ -33,13 +35,14 @@
 namespace outrider {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Press, Release, Tap, Click, Move, Load };
+    enum class Kind { Wait, Frames, Press, Release, Tap, Click, Move, Turn, Load };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0;        // wait
     std::uint64_t frames = 0;  // frames
     std::string text;          // the key (press, release, tap), path (click, move) or scene
     glm::vec3 position{0.f};   // move
+    float yawDegrees = 0.f;    // turn
 };
 
 struct Script {

@@ -1,6 +1,7 @@
 #include "script_runner.h"
 
 #include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -89,12 +90,18 @@ void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
             return;
         case Kind::Click:
         case Kind::Move:
+        case Kind::Turn:
             break;
     }
     engine::GameObject* target = findByPath(*rt.engine, c.text);
     if (!target) return fail(script, c, fmt::format("no object at '{}'", c.text));
     if (c.kind == Kind::Move) {
         target->transform().setPosition(c.position);
+        return;
+    }
+    if (c.kind == Kind::Turn) {
+        target->transform().setRotation(
+            glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0.f, 1.f, 0.f)));
         return;
     }
     auto* widget = target->getComponent<engine::Selectable>();

@@ -22,9 +22,10 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
         "move Player -1 2.5 1e3\n"
         "move Route/Checkpoint 2   0 0 0\n"
         "load Second\n"
-        "frames 0",
+        "frames 0\n"
+        "turn Crier Stop 2 -90",
         "play.txt");
-    ASSERT_EQ(script.commands.size(), 10u);
+    ASSERT_EQ(script.commands.size(), 11u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -47,6 +48,9 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[8].text, "Second");
     EXPECT_EQ(c[9].frames, 0u);
     EXPECT_EQ(c[9].line, 12);
+    EXPECT_EQ(c[10].kind, Kind::Turn);
+    EXPECT_EQ(c[10].text, "Crier Stop 2");
+    EXPECT_FLOAT_EQ(c[10].yawDegrees, -90.f);
     EXPECT_TRUE(parseScript("", "empty.txt").commands.empty());
     EXPECT_TRUE(parseScript("  # only a comment\n\n", "empty.txt").commands.empty());
 }
@@ -80,6 +84,8 @@ TEST(ScriptParse, RefusesEachBadLineNamingFileAndLine) {
         {"move Player 1 2", "'move' takes an object path and three numbers (x y z)"},
         {"move Player 1 two 3", "'move': 'two' is not a number"},
         {"move Player 1 2 1e39", "'move': 1e39 is too large for a position"},
+        {"turn Player", "'turn' takes an object path and an angle in degrees"},
+        {"turn Player left", "'turn': 'left' is not an angle in degrees"},
         {"move Player/ 1 2 3", "'move': 'Player/' is not an object path (names joined by '/')"},
         {"load", "'load' takes a scene name"},
     };

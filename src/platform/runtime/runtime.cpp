@@ -11,6 +11,7 @@
 #include "platform/packages/ads/simulated_mediation.h"
 #include "platform/packages/fader/scene_fader.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_types.h"
 #include "platform/store/store.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/ui_events.h"
@@ -22,6 +23,7 @@ void registerEngineTypes() {
     registerPhysicsTypes();
     registerNavigationTypes();
     registerAnimationTypes();
+    registerRenderTypes();
     registerUiTypes();
     registerAudioTypes();
     registerFaderTypes();

@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/minimap_marker.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_events.h"
@@ -19,6 +20,7 @@ void registerUiTypes() {
     r.add<Button>();
     r.add<Toggle>();
     r.add<Dropdown>();
+    r.add<MinimapMarker>();
 }
 
 void setUiScreenSize(Engine& engine, int width, int height) {

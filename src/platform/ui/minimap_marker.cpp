@@ -1,0 +1,13 @@
+#include "platform/core/game_object.h"
+#include "platform/ui/minimap_marker.h"
+
+namespace engine {
+
+void MinimapMarker::describe(TypeInfo<MinimapMarker>& t) {
+    t.name("MinimapMarker")
+        .field("icon", &MinimapMarker::icon)
+        .field("color", &MinimapMarker::color)
+        .field("size", &MinimapMarker::size);
+}
+
+}  // namespace engine

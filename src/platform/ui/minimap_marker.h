@@ -1,0 +1,22 @@
+#pragma once
+// A marker that the minimap shows over its object: a sprite, a tint and whether it shows.
+// The minimap reads markers; game code only keeps references to them.
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/type_info.h"
+
+namespace engine {
+
+class MinimapMarker : public Behaviour {
+public:
+    std::string icon;  // the sprite's name; empty draws a dot
+    glm::vec4 color{1.f, 1.f, 1.f, 1.f};
+    float size = 24.f;  // reference pixels on the minimap
+
+    static void describe(TypeInfo<MinimapMarker>& t);
+};
+
+}  // namespace engine
