@@ -77,11 +77,15 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     }
     const std::vector<content::Problem> problems = checkProgramContent(*index);
     for (const content::Problem& p : problems) out << p.text() << '\n';
-    if (!problems.empty()) return 1;
+    const auto warnings = static_cast<std::size_t>(std::count_if(
+        problems.begin(), problems.end(), [](const content::Problem& p) { return p.warning; }));
+    if (warnings != problems.size()) return 1;
     using Kind = content::ContentIndex::Kind;
     out << "content: " << counted(index->all(Kind::Scene).size(), "scene", "scenes") << ", "
         << counted(index->all(Kind::Prefab).size(), "prefab", "prefabs") << ", "
-        << counted(index->all(Kind::Asset).size(), "asset", "assets") << ": no problems\n";
+        << counted(index->all(Kind::Asset).size(), "asset", "assets") << ": "
+        << (warnings ? counted(warnings, "warning", "warnings") : std::string("no problems"))
+        << '\n';
     return 0;
 }
 

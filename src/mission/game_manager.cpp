@@ -205,7 +205,8 @@ engine::Routine GameManager::Success() {
     if (hudPopupManager) hudPopupManager->onHideHUD();
     if (auto* giver = questGiver(index, "Success")) giver->setActive(false);
     show(LevelNPC_Manager, true);
-    markLevelCompleted(index, "Success");
+    if (auto* level = markLevelCompleted(index, "Success"))
+        engine().log().info("level won: " + level->name());  // what play-throughs look for
 
     co_await engine::wait(kEndSequenceWait);
 
@@ -381,10 +382,11 @@ void GameManager::showAdvertChain() {
     ads->showInterstitial(kChainFallbackInterstitial);
 }
 
-void GameManager::markLevelCompleted(int index, const char* operation) {
+engine::GameObject* GameManager::markLevelCompleted(int index, const char* operation) {
     auto* store = engine().findService<engine::Store>();
     engine::GameObject* level = levelObject(index, operation);
     if (store && level) store->setInt(level->name(), 1);
+    return level;
 }
 
 engine::GameObject* GameManager::levelObject(int index, const char* operation) {

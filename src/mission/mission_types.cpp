@@ -1,5 +1,6 @@
 #include "mission/mission_types.h"
 
+#include "checkpoints/checkpoint_types.h"
 #include "checkpoints/level_npc.h"
 #include "checkpoints/path_movers.h"
 #include "frontend/charactere.h"
@@ -29,6 +30,7 @@ void registerMissionTypes() {
     r.add<startNavmesh>();
     r.add<NM_MoveToDes>();
     r.add<NM_Patrol>();
+    registerCheckpointTypes();
     r.add<LoadingBarScript>();
     r.add<levelmanager>();
     r.add<Charactere>();

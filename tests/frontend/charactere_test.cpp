@@ -230,6 +230,9 @@ class Recorder final : public engine::RuleReport {
 public:
     explicit Recorder(const std::vector<GameObject*>& roots) : roots_(roots) {}
     std::vector<std::string> lines;
+    void warning(std::string_view where, std::string message) override {
+        problem(where, "warning: " + message);
+    }
     void problem(std::string_view where, std::string message) override {
         lines.push_back(where.empty() ? message : std::string(where) + ": " + message);
     }

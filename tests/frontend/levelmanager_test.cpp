@@ -199,6 +199,9 @@ TEST(LevelSelection, BackKeyReturnsToTheMenu) {
 class Recorder final : public engine::RuleReport {
 public:
     std::vector<std::string> lines;
+    void warning(std::string_view where, std::string message) override {
+        problem(where, "warning: " + message);
+    }
     void problem(std::string_view where, std::string message) override {
         lines.push_back(std::string(where) + ": " + message);
     }

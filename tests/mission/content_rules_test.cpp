@@ -37,6 +37,12 @@ public:
     std::vector<std::string> lines;
     std::string prefix;
 
+    void warning(std::string_view where, std::string message) override {
+
+        problem(where, "warning: " + message);
+
+    }
+
     void problem(std::string_view where, std::string message) override {
         std::string path = prefix;
         if (!where.empty()) path += (path.empty() ? "" : "/") + std::string(where);

@@ -254,6 +254,9 @@ TEST(NavMeshSurface, SamplePositionFindsTheNearestPointWithinReach) {
 class Problems final : public engine::RuleReport {
 public:
     explicit Problems(const std::vector<GameObject*>* roots) : roots_(roots) {}
+    void warning(std::string_view where, std::string message) override {
+        problem(where, "warning: " + message);
+    }
     void problem(std::string_view where, std::string message) override {
         found.push_back(std::string(where) + ": " + message);
     }

@@ -28,6 +28,9 @@ TEST(PhysicsTypes, AreFoundByNameWithTheirFields) {
 
 struct Problems final : engine::RuleReport {
     std::vector<std::string> found;  // "where: message"
+    void warning(std::string_view where, std::string message) override {
+        problem(where, "warning: " + message);
+    }
     void problem(std::string_view where, std::string message) override {
         found.push_back(std::string(where) + ": " + message);
     }

@@ -64,6 +64,8 @@ public:
             found =
                 Problem{file_, where.empty() ? "" : "/" + std::string(where), std::move(message)};
     }
+    // An asset that loads is used; its warnings are for the checker.
+    void warning(std::string_view, std::string) override {}
     std::optional<Problem> found;
 
 private:

@@ -22,16 +22,23 @@ public:
                   const std::vector<GameObject*>* sceneRoots)
         : out_(out), file_(file), base_(std::move(base)), sceneRoots_(sceneRoots) {}
     void problem(std::string_view where, std::string message) override {
+        add(where, std::move(message), false);
+    }
+    void warning(std::string_view where, std::string message) override {
+        add(where, std::move(message), true);
+    }
+    const std::vector<GameObject*>* sceneRoots() const override { return sceneRoots_; }
+
+private:
+    void add(std::string_view where, std::string message, bool warning) {
         std::string pointer = base_;
         if (!where.empty()) {
             pointer += '/';
             pointer += where;
         }
-        out_.push_back({file_, std::move(pointer), std::move(message)});
+        out_.push_back({file_, std::move(pointer), std::move(message), warning});
     }
-    const std::vector<GameObject*>* sceneRoots() const override { return sceneRoots_; }
 
-private:
     std::vector<Problem>& out_;
     const std::string& file_;
     std::string base_;

@@ -3,8 +3,9 @@
 namespace engine::content {
 
 std::string Problem::text() const {
-    if (pointer.empty()) return file + ": " + message;
-    return file + ":" + pointer + ": " + message;
+    const std::string said = warning ? "warning: " + message : message;
+    if (pointer.empty()) return file + ": " + said;
+    return file + ":" + pointer + ": " + said;
 }
 
 ContentError::ContentError(Problem problem)

@@ -2,6 +2,10 @@
 // A fault in content, said the way level designers read it: the file (relative to the content
 // folder), the JSON pointer of the value at fault (RFC 6901, "" for the whole file) and what
 // is wrong. `text()` is the line the checker prints and the loader's error message.
+//
+// A warning is content that loads and plays but probably not as its designer meant (a
+// reference left empty where the game then skips a step, say); the checker prints it with
+// "warning: " before the message and does not fail for it.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,8 +16,10 @@ struct Problem {
     std::string file;     // "scenes/MainScene.scene.json"
     std::string pointer;  // "/objects/0/components/1/lvls/2"
     std::string message;  // "no object has the id 'lvl3'"
+    bool warning = false;
 
-    // "file:pointer: message", or "file: message" for the whole file.
+    // "file:pointer: message", or "file: message" for the whole file ("warning: " before the
+    // message of a warning).
     std::string text() const;
     friend bool operator==(const Problem&, const Problem&) = default;
 };

@@ -62,6 +62,8 @@ struct MethodDesc {
 class RuleReport {
 public:
     virtual void problem(std::string_view where, std::string message) = 0;
+    // Content that loads and plays, but likely not as meant; it does not fail the check.
+    virtual void warning(std::string_view where, std::string message) = 0;
     // The roots of the scene file being checked (what a rule about the scene as a whole, such
     // as "an agent needs a navigation mesh", looks through); null for prefabs and settings,
     // whose objects end up in scenes not known here.
