@@ -98,7 +98,6 @@ private:
 
     // Requests exactly one advert: rewarded 2, 3 or 4, the first ready, else interstitial 3.
     void showAdvertChain();
-    // Stores 1 under the name of level object `index` (its completion key).
     // Stores the completion key of the level for quest giver `index`; returns its object.
     engine::GameObject* markLevelCompleted(int index, const char* operation);
     // Level object `index` of QuestSystem.lvls and quest giver `index` of LevelNPC_Manager;
