@@ -38,6 +38,7 @@ const engine::GameObject* findNamed(const engine::GameObject& object, std::strin
 // (the object's name: distinct from every other card's and from the game's fixed keys). With
 // the whole scene at hand, the first card also checks for the coin label.
 void checkCard(const Charactere& self, engine::RuleReport& report) {
+    rules::sceneLoadedByName(kLoading, "Charactere", report);
     rules::assigned(self.PriceText, "PriceText", report);
     rules::assigned(self.Unlock, "Unlock", report);
     rules::assigned(self.Play, "Play", report);

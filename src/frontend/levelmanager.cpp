@@ -34,6 +34,8 @@ int highestWiredLevel(const engine::GameObject& buttons) {
 // Content rule: the screen highlights the button after the level chosen last, so the
 // container needs one button more than the highest level its buttons can choose.
 void checkLevelSelection(const levelmanager& self, engine::RuleReport& report) {
+    rules::sceneLoadedByName(kMenuScene, "levelmanager", report);
+    rules::sceneLoadedByName(kLoadingScene, "levelmanager", report);
     if (!rules::assigned(self.container, "container", report)) return;
     const engine::GameObject& buttons = *self.container;
     const int highest = highestWiredLevel(buttons);

@@ -13,6 +13,7 @@ namespace {
 
 void checkLoadingBar(const LoadingBarScript& self, engine::RuleReport& report) {
     rules::assigned(self.loadingbar, "loadingbar", report);
+    rules::sceneLoadedByName(kGameplayScene, "LoadingBarScript", report);
 }
 
 }  // namespace

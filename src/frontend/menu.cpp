@@ -16,6 +16,7 @@ void showInterstitial(engine::Engine& e, int placement) {
 
 void checkMenu(const menu& self, engine::RuleReport& report) {
     rules::assigned(self.exitpopup, "exitpopup", report);
+    rules::sceneLoadedByName(kSelectionScene, "menu", report);
 }
 
 }  // namespace

@@ -21,6 +21,12 @@ bool isPersistentKey(std::string_view name) {
     return false;
 }
 
+void sceneLoadedByName(std::string_view scene, std::string_view user, engine::RuleReport& report) {
+    if (report.hasScene(scene)) return;
+    report.problem("", std::string(user) + " loads the scene '" + std::string(scene) +
+                           "' by name, and the content has no scene of that name");
+}
+
 std::string elementPath(std::string_view field, std::size_t index) {
     return std::string(field) + "/" + std::to_string(index);
 }

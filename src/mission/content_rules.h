@@ -23,6 +23,10 @@ bool assigned(const engine::Ref<T>& ref, std::string_view where, engine::RuleRep
 // level object's name (its completion key) must never be.
 bool isPersistentKey(std::string_view name);
 
+// Reports, for the component as a whole, that `user` loads the scene `scene` by name and the
+// content has no scene of that name (the load would fail in play, far from the cause).
+void sceneLoadedByName(std::string_view scene, std::string_view user, engine::RuleReport& report);
+
 // "lvls/2": a list field's element, as a rule's `where`.
 std::string elementPath(std::string_view field, std::size_t index);
 

@@ -25,6 +25,7 @@ constexpr double kFailurePopupTimeScale = 0.00001;
 constexpr double kNormalTimeScale = 1.0;
 constexpr double kEndSequenceWait = 2.0;
 constexpr int kSuccessReward = 500;
+constexpr const char* kMenuScene = "Menu";  // where the home buttons go
 
 // The rewarded placements tried in order, then the interstitial that stands in for them.
 constexpr int kRewardedChain[] = {2, 3, 4};
@@ -49,6 +50,7 @@ engine::Adverts* adverts(const engine::Engine& e) {
 // carry the saved positions; and quest giver i (child i of LevelNPC_Manager) offers lvls[i].
 // The AudioManager may be left out (the flow is then silent).
 void checkGameManager(const GameManager& self, engine::RuleReport& report) {
+    rules::sceneLoadedByName(kMenuScene, "GameManager", report);
     if (!self.gameObject().compareTag("GameManager"))
         report.problem("", "the object '" + self.gameObject().name() + "' is tagged '" +
                                self.gameObject().tag() +
@@ -282,7 +284,7 @@ void GameManager::onHome() {
     engine().time().setTimeScale(kNormalTimeScale);
     playClick();
     SavePosition();
-    engine().scenes().loadScene("Menu");
+    engine().scenes().loadScene(kMenuScene);
 }
 
 void GameManager::onNextLevel() {
@@ -302,7 +304,7 @@ void GameManager::onHomeSuccess() {
     SavePosition();
     markLevelCompleted(completedLevelIndex_ >= 0 ? completedLevelIndex_ : LevelNPC::currentNPCindex,
                        "onHomeSuccess");
-    engine().scenes().loadScene("Menu");
+    engine().scenes().loadScene(kMenuScene);
 }
 
 void GameManager::onRateUs() {

@@ -74,6 +74,39 @@ TEST_F(CliTest, CheckWantsTheDefaultFirstSceneWithoutSettings) {
               "settings.json names none)\n");
 }
 
+// The game's own content with one scene taken away: every component that loads it by name
+// says so, at its place, and nothing else is wrong.
+TEST_F(CliTest, CheckFindsScenesThatAreLoadedByNameButMissing) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> loaders;  // "file: component" of each line, in order
+    };
+    const Case cases[] = {
+        {"Loading",
+         {"scenes/selection.scene.json: levelmanager", "scenes/selection.scene.json: Charactere",
+          "scenes/selection.scene.json: Charactere", "scenes/selection.scene.json: Charactere"}},
+        {"selection", {"scenes/Menu.scene.json: menu"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path content = dir_ / c.scene;
+        fs::copy(OUTRIDER_REPOSITORY_CONTENT, content, fs::copy_options::recursive);
+        fs::remove(content / "scenes" / (std::string(c.scene) + ".scene.json"));
+        const Result r = runOutrider({"check", "--content", content.string()});
+        EXPECT_EQ(r.status, 1) << c.scene;
+        std::vector<std::string> loaders;
+        for (const std::string& line : r.outLines()) {
+            const std::string said = std::string(" loads the scene '") + c.scene +
+                                     "' by name, and the content has no scene of that name";
+            ASSERT_NE(line.find(said), std::string::npos) << line;
+            const std::size_t fileEnd = line.find(':');
+            const std::size_t component = line.rfind(": ", line.find(said)) + 2;
+            loaders.push_back(line.substr(0, fileEnd) + ": " +
+                              line.substr(component, line.find(said) - component));
+        }
+        EXPECT_EQ(loaders, c.loaders) << r.out;
+    }
+}
+
 TEST_F(CliTest, CheckOfAFolderThatIsNotThereIsStatus2) {
     const Result r = runOutrider({"check", "--content", (dir_ / "nothing").string()});
     EXPECT_EQ(r.status, 2);

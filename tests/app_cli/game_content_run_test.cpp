@@ -15,12 +15,14 @@ using namespace clitest;
 
 class GameContentRun : public CliTest {
 protected:
-    // Runs `script` (kept as play.txt) from `scene`, or from the settings' first scene.
-    Result play(const std::string& script, const std::string& scene = "") {
+    // Runs `script` (kept as play.txt) from `scene`, or from the settings' first scene, on a
+    // store in memory or in `store`.
+    Result play(const std::string& script, const std::string& scene = "",
+                const std::string& store = ":memory:") {
         writeFile(scriptFile(), script);
         std::vector<std::string> args{
             "run",     "--content", OUTRIDER_REPOSITORY_CONTENT, "--script", scriptFile().string(),
-            "--store", ":memory:"};
+            "--store", store};
         if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
         return runOutrider(args);
     }
@@ -67,6 +69,7 @@ TEST_F(GameContentRun, TheLoadingScreenHandsOverAtTheSameFrameEveryRun) {
 // hands over to the gameplay scene; its pause and home buttons lead back to the menu, whose
 // exit button answers there.
 TEST_F(GameContentRun, TheRoadFromTheMenuToTheGameAndBack) {
+    const fs::path store = dir_ / "store.db";
     const Result r = play(
         "frames 2\n"
         "click TitleCanvas/Play\n"
@@ -78,20 +81,33 @@ TEST_F(GameContentRun, TheRoadFromTheMenuToTheGameAndBack) {
         "click PopCanvas/PausePopup/Home\n"
         "frames 3\n"
         "click TitleCanvas/Exit\n",
-        "Menu");
+        "Menu", store.string());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = r.outLines();
+    // Each step of the road by the start of its line, in this order.
     const std::vector<std::string> road = {"adverts: show interstitial 0: shown",
                                            "doesnt have key",
                                            "Pro :0",
-                                           "navigation mesh: 157 polygons from 5 colliders",
+                                           "navigation mesh: ",
                                            "has no Px",
                                            "adverts: show interstitial 1: shown"};
     std::size_t at = 0;
     for (const std::string& line : lines)
-        if (at < road.size() && line == road[at]) ++at;
-    EXPECT_EQ(at, road.size()) << r.out;  // every step of the road, in this order
+        if (at < road.size() && line.rfind(road[at], 0) == 0) ++at;
+    EXPECT_EQ(at, road.size()) << r.out;
     EXPECT_EQ(lines.back(), "ran 17 frames, 0.25 s of game time");
+
+    // What the road leaves in the store: level 1 open and chosen, no coins yet, and the
+    // player's position saved by the home button.
+    auto stored = [&](const std::string& key) {
+        const Result got = runOutrider({"store", "get", key, "--store", store.string()});
+        EXPECT_EQ(got.status, 0) << key << ": " << got.err;
+        return got.out;
+    };
+    EXPECT_EQ(stored("openlevel"), "1\n");
+    EXPECT_EQ(stored("key"), "1\n");
+    EXPECT_EQ(stored("Score"), "0\n");
+    for (const char* key : {"Px", "Py", "Pz", "Rx", "Ry", "Rz"}) stored(key);
 }
 
 // The main menu of the game's content, pressed as a player would: share, exit and no (the

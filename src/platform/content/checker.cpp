@@ -15,19 +15,29 @@ namespace engine::content {
 
 namespace {
 
+// What rules may look at beyond the value they check: the roots of the scene file being
+// checked (null for prefabs and settings) and the content index (scenes loaded by name).
+struct RuleContext {
+    const ContentIndex& index;
+    const std::vector<GameObject*>* sceneRoots = nullptr;
+};
+
 // Turns a rule's `where` ("lvls/2") into a problem at the checked value's pointer.
 class PointerReport final : public RuleReport {
 public:
     PointerReport(std::vector<Problem>& out, const std::string& file, std::string base,
-                  const std::vector<GameObject*>* sceneRoots)
-        : out_(out), file_(file), base_(std::move(base)), sceneRoots_(sceneRoots) {}
+                  const RuleContext& context)
+        : out_(out), file_(file), base_(std::move(base)), context_(context) {}
     void problem(std::string_view where, std::string message) override {
         add(where, std::move(message), false);
     }
     void warning(std::string_view where, std::string message) override {
         add(where, std::move(message), true);
     }
-    const std::vector<GameObject*>* sceneRoots() const override { return sceneRoots_; }
+    const std::vector<GameObject*>* sceneRoots() const override { return context_.sceneRoots; }
+    bool hasScene(std::string_view name) const override {
+        return context_.index.scene(name) != nullptr;
+    }
 
 private:
     void add(std::string_view where, std::string message, bool warning) {
@@ -42,18 +52,16 @@ private:
     std::vector<Problem>& out_;
     const std::string& file_;
     std::string base_;
-    const std::vector<GameObject*>* sceneRoots_;
+    const RuleContext& context_;
 };
 
 void checkValue(const FieldCodec& codec, void* value, const std::string& file,
-                const std::string& pointer, std::vector<Problem>& out,
-                const std::vector<GameObject*>* sceneRoots);
+                const std::string& pointer, std::vector<Problem>& out, const RuleContext& context);
 
 // The rules of `type` on `self`, then those of every record inside its fields.
 void checkRules(const TypeDesc& type, void* self, const std::string& file,
-                const std::string& pointer, std::vector<Problem>& out,
-                const std::vector<GameObject*>* sceneRoots = nullptr) {
-    PointerReport report(out, file, pointer, sceneRoots);
+                const std::string& pointer, std::vector<Problem>& out, const RuleContext& context) {
+    PointerReport report(out, file, pointer, context);
     for (const RuleDesc& rule : type.rules()) {
         try {
             rule.check(self, report);
@@ -63,43 +71,41 @@ void checkRules(const TypeDesc& type, void* self, const std::string& file,
     }
     for (const FieldDesc& field : type.fields())
         checkValue(*field.codec, field.address(self), file, pointerAppend(pointer, field.name), out,
-                   sceneRoots);
+                   context);
 }
 
 void checkValue(const FieldCodec& codec, void* value, const std::string& file,
-                const std::string& pointer, std::vector<Problem>& out,
-                const std::vector<GameObject*>* sceneRoots) {
+                const std::string& pointer, std::vector<Problem>& out, const RuleContext& context) {
     if (codec.kind() == FieldKind::Record) {
-        checkRules(*codec.record(), value, file, pointer, out, sceneRoots);
+        checkRules(*codec.record(), value, file, pointer, out, context);
     } else if (codec.kind() == FieldKind::List) {
         const FieldCodec& element = *codec.element();
         if (element.kind() != FieldKind::Record && element.kind() != FieldKind::List) return;
         for (std::size_t i = 0, n = codec.size(value); i < n; ++i)
-            checkValue(element, codec.at(value, i), file, pointerAppend(pointer, i), out,
-                       sceneRoots);
+            checkValue(element, codec.at(value, i), file, pointerAppend(pointer, i), out, context);
     }
 }
 
 // Every component built from the record's own file, in hierarchy order.
 void checkComponents(const GameObject& object, const BuildRecord& record, std::vector<Problem>& out,
-                     const std::vector<GameObject*>* sceneRoots) {
+                     const RuleContext& context) {
     for (const auto& c : object.components()) {
         auto it = record.componentPointers.find(c->id());
         if (it == record.componentPointers.end()) continue;
         if (record.componentsWithFaults.count(c->id())) continue;
         const TypeDesc& type = c->type();
-        checkRules(type, type.self(*c), record.file, it->second, out, sceneRoots);
+        checkRules(type, type.self(*c), record.file, it->second, out, context);
     }
     const Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
-        checkComponents(t.child(i)->gameObject(), record, out, sceneRoots);
+        checkComponents(t.child(i)->gameObject(), record, out, context);
 }
 
 void checkScene(const DetachedScene& scene, const BuildRecord& record, bool isScene,
-                std::vector<Problem>& out) {
-    const std::vector<GameObject*>* roots = isScene ? &scene.roots() : nullptr;
-    for (const GameObject* root : scene.roots()) checkComponents(*root, record, out, roots);
-    for (const GameObject* root : scene.templates()) checkComponents(*root, record, out, roots);
+                const ContentIndex& index, std::vector<Problem>& out) {
+    const RuleContext context{index, isScene ? &scene.roots() : nullptr};
+    for (const GameObject* root : scene.roots()) checkComponents(*root, record, out, context);
+    for (const GameObject* root : scene.templates()) checkComponents(*root, record, out, context);
 }
 
 std::vector<Problem> check(const ContentIndex& index, Engine& engine, const TypeDesc* settingsType,
@@ -121,7 +127,7 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
             add(kind == ContentIndex::Kind::Scene
                     ? loader.collectScene(entry->name, built, &record)
                     : loader.collectPrefab(entry->name, built, &record));
-            checkScene(built, record, kind == ContentIndex::Kind::Scene, problems);
+            checkScene(built, record, kind == ContentIndex::Kind::Scene, index, problems);
         }
     }
     if (const ContentIndex::Entry* entry = index.settings()) {
@@ -130,7 +136,9 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
             const JsonDocument document = JsonDocument::read(entry->path, entry->file);
             if (settingsType) {
                 add(collectRecord(document, *settingsType, settings));
-                if (settings) checkRules(*settingsType, settings, entry->file, "", problems);
+                if (settings)
+                    checkRules(*settingsType, settings, entry->file, "", problems,
+                               RuleContext{index});
             }
         } catch (const ContentError& e) {
             problems.push_back(e.problem());

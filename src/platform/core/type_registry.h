@@ -68,6 +68,9 @@ public:
     // as "an agent needs a navigation mesh", looks through); null for prefabs and settings,
     // whose objects end up in scenes not known here.
     virtual const std::vector<GameObject*>* sceneRoots() const { return nullptr; }
+    // Whether the content has a scene of that name (for rules about scenes loaded by name);
+    // true when the rule runs where the content's scenes are not known.
+    virtual bool hasScene(std::string_view) const { return true; }
 
 protected:
     ~RuleReport() = default;
