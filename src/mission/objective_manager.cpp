@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "checkpoints/check_point_system.h"
 #include "mission/content_rules.h"
 #include "mission/level_manager.h"
 #include "platform/core/engine.h"
@@ -16,6 +17,30 @@ constexpr const char* kNotFound = "No Objective Found";
 // Content rule: a level is won by reporting its objectives one by one, so it needs at least
 // one, each with a name a checkpoint can report; in a level against the clock every
 // objective needs a time, or its countdown runs out the moment it begins.
+bool tagged(const engine::GameObject& o, const std::string& tag) {
+    if (o.tag() == tag) return true;
+    const engine::Transform& t = o.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        if (tagged(t.child(i)->gameObject(), tag)) return true;
+    return false;
+}
+
+// Whether anything in the level can report `name`: an ObjectiveTask checkpoint in the level
+// object's hierarchy, the car (entering and leaving report "SitInCar" and "GetOutofCar"), or
+// an enemy, whose death reports its own tag (anywhere in the scene: enemies may stand outside
+// the level object).
+bool reported(const std::string& name, const engine::GameObject& levelObject,
+              const engine::RuleReport& report) {
+    if (name == "SitInCar" || name == "GetOutofCar") return true;
+    for (const CheckPointSystem* c : levelObject.getComponentsInChildren<CheckPointSystem>(true))
+        if (c->checkPointType == CheckPoint::ObjectiveTask && c->ObjectiveName == name)
+            return true;
+    if (!report.sceneRoots()) return false;
+    for (const engine::GameObject* root : *report.sceneRoots())
+        if (tagged(*root, name)) return true;
+    return false;
+}
+
 void checkObjectives(const ObjectiveManager& self, engine::RuleReport& report) {
     if (self.objectives.empty()) {
         report.problem("objectives", "no objectives; a level without one can never be won");
@@ -29,6 +54,12 @@ void checkObjectives(const ObjectiveManager& self, engine::RuleReport& report) {
         if (o.ObjectiveName.empty())
             report.problem(where + "/ObjectiveName",
                            "empty; checkpoints complete an objective by its name");
+        else if (!reported(o.ObjectiveName, self.gameObject(), report))
+            report.problem(where + "/ObjectiveName",
+                           "nothing reports '" + o.ObjectiveName +
+                               "' (no ObjectiveTask checkpoint of the level names it, no enemy "
+                               "is tagged so, and it is not a car objective), so the level "
+                               "can never be won");
         if (timed && !(o.ObjectiveTime > 0.f))
             report.problem(where + "/ObjectiveTime",
                            fmt::format("{} s in a level against the clock (isTimeTrial); its "

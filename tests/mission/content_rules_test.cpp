@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checkpoints/check_point_system.h"
 #include "checkpoints/level_npc.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
@@ -183,7 +184,29 @@ struct RuleScene {
         // An untimed level may leave its times at 0.
         om.objectives = {{"Reach", "Reach the mill", timed ? 60.f : 0.f, false},
                          {"Park", "Park at the barn", timed ? 30.f : 0.f, false}};
+        GameObject& chain = make("Checkpoints", &o);
+        for (const auto& objective : om.objectives) checkpoint(objective.ObjectiveName, chain);
         return o;
+    }
+    // The level's checkpoints (or only the one at `index` of its chain) only move the chain
+    // on, reporting nothing.
+    void reportNothing(GameObject& level, int index = -1) {
+        const engine::Transform& chain = *level.transform().child(0);
+        for (std::size_t i = 0; i < chain.childCount(); ++i)
+            if (index < 0 || static_cast<std::size_t>(index) == i)
+                chain.child(i)->gameObject().getComponent<CheckPointSystem>()->checkPointType =
+                    CheckPoint::Simple;
+    }
+    // A checkpoint that reports `objective`, at the end of `chain` (only the first is active).
+    CheckPointSystem& checkpoint(const std::string& objective, GameObject& chain) {
+        GameObject& o = make(objective, &chain);
+        o.setActive(chain.transform().childCount() == 1);
+        make("Marker", &o);
+        o.addComponent<engine::Collider>().isTrigger = true;
+        auto& c = o.addComponent<CheckPointSystem>();
+        c.checkPointType = CheckPoint::ObjectiveTask;
+        c.ObjectiveName = objective;
+        return c;
     }
     GameObject& giver(const std::string& name, GameObject& container) {
         GameObject& o = make(name, &container);
@@ -230,7 +253,9 @@ TEST(ContentRules, EachBrokenSetupGivesTheProblemThatNamesIt) {
          [](RuleScene& s) {
              GameObject& bare = s.make("Level 3");
              bare.setTag("LevelManager");
-             bare.addComponent<ObjectiveManager>().objectives = {{"Go", "Go", 10.f, false}};
+             // A car objective: reported by the car, so it needs no checkpoint.
+             bare.addComponent<ObjectiveManager>().objectives = {
+                 {"SitInCar", "Take the car", 10.f, false}};
              s.switcher->lvls[1] = bare;
          },
          "lvl: lvls/1: level object 'Level 3' has no LevelManager"},
@@ -249,14 +274,26 @@ TEST(ContentRules, EachBrokenSetupGivesTheProblemThatNamesIt) {
          [](RuleScene& s) { s.levels[0]->getComponent<LevelManager>()->gameManager = nullptr; },
          "LevelManager: gameManager: not assigned"},
         {"level without objectives",
-         [](RuleScene& s) { s.levels[1]->getComponent<ObjectiveManager>()->objectives.clear(); },
+         [](RuleScene& s) {
+             s.levels[1]->getComponent<ObjectiveManager>()->objectives.clear();
+             s.reportNothing(*s.levels[1]);
+         },
          "ObjectiveManager: objectives: no objectives; a level without one can never be won"},
         {"objective without a name",
          [](RuleScene& s) {
              s.levels[0]->getComponent<ObjectiveManager>()->objectives[1].ObjectiveName = "";
+             s.reportNothing(*s.levels[0], 1);
          },
          "ObjectiveManager: objectives/1/ObjectiveName: empty; checkpoints complete an objective "
          "by its name"},
+        {"objective that nothing reports",
+         [](RuleScene& s) {
+             s.levels[1]->getComponent<ObjectiveManager>()->objectives.push_back(
+                 {"Fly", "Fly over the mill", 0.f, false});
+         },
+         "ObjectiveManager: objectives/2/ObjectiveName: nothing reports 'Fly' (no ObjectiveTask "
+         "checkpoint of the level names it, no enemy is tagged so, and it is not a car "
+         "objective), so the level can never be won"},
         {"timed objective without a time",
          [](RuleScene& s) {
              s.levels[0]->getComponent<ObjectiveManager>()->objectives[0].ObjectiveTime = 0.f;

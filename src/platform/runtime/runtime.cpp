@@ -10,6 +10,7 @@
 #include "platform/nav/navigation.h"
 #include "platform/packages/ads/simulated_mediation.h"
 #include "platform/packages/fader/scene_fader.h"
+#include "platform/packages/rpg/event_activator.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_types.h"
 #include "platform/store/store.h"
@@ -27,6 +28,7 @@ void registerEngineTypes() {
     registerUiTypes();
     registerAudioTypes();
     registerFaderTypes();
+    registerRpgTypes();
 }
 
 Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&)>& prepareLog) {

@@ -21,6 +21,10 @@
 //
 // A sequence runs once: `Begin()` while it runs, or after it ran without `repeatable`, is
 // ignored.
+//
+// A Wait step counts on a routine of the sequencer, so it needs the sequencer's object active:
+// on an inactive object the step goes straight on (the engine writes an error line), and
+// deactivating the object during a wait leaves the step waiting for `NextEvent()`.
 #include <string>
 #include <vector>
 
@@ -40,11 +44,11 @@ struct EnumNames<EventStepKind> {
 
 struct EventStep {
     EventStepKind kind = EventStepKind::Dialogue;
-    std::string text;                  // Dialogue: the line
-    float seconds = 0.f;               // Wait
+    std::string text;                   // Dialogue: the line
+    float seconds = 0.f;                // Wait
     std::vector<PersistentCall> calls;  // Call, CallAndAwait
-    Ref<GameObject> target;            // SetActive
-    bool state = true;                 // SetActive
+    Ref<GameObject> target;             // SetActive
+    bool state = true;                  // SetActive
 
     static void describe(TypeInfo<EventStep>& t);
 };
@@ -52,7 +56,7 @@ struct EventStep {
 class EventSequencer : public Behaviour {
 public:
     std::vector<EventStep> steps;
-    Ref<GameObject> dialogueBox;   // shown while a Dialogue step runs
+    Ref<GameObject> dialogueBox;   // shown by the first Dialogue step, hidden at the end
     Ref<GameObject> textAnimator;  // receives "StartAnimate" with each line
     bool repeatable = false;
     std::vector<PersistentCall> onFinished;  // the field "onFinished"
@@ -75,10 +79,16 @@ private:
     void finish();
     Routine waitThenNext(int step, float seconds);
 
+    // Stops the running Wait step's routine, if any.
+    void stopWait();
+
     bool running_ = false;
     bool hasRun_ = false;
     int current_ = -1;
     RoutineId waitRoutine_;
+    // Rises with every step entered and every end, so a step that runs scene calls can tell
+    // whether those calls moved the sequence on themselves.
+    unsigned stepSerial_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,53 @@
+#include "checkpoints/changeenv.h"
+
+#include "platform/core/engine.h"
+
+namespace outrider {
+
+namespace {
+
+// Whether the object carries an enabled trigger collider, what its contacts come through.
+bool hasTrigger(const engine::GameObject& o) {
+    for (const engine::Collider* c : o.getComponents<engine::Collider>())
+        if (c->isTrigger && c->enabled()) return true;
+    return false;
+}
+
+void checkChangeenv(const changeenv& self, engine::RuleReport& report) {
+    const std::string who = "changeenv on '" + self.gameObject().name() + "'";
+    if (!hasTrigger(self.gameObject()))
+        report.problem("", who +
+                               " has no trigger collider, so the player can never set off the "
+                               "swap; add a collider with isTrigger set");
+    if (!self.env1)
+        report.warning("env1", who +
+                                   " has no env1, so nothing is hidden on arrival; assign "
+                                   "the environment to hide");
+    if (!self.env2)
+        report.warning("env2", who +
+                                   " has no env2, so nothing is shown on arrival; assign "
+                                   "the environment to show");
+}
+
+}  // namespace
+
+void changeenv::describe(engine::TypeInfo<changeenv>& t) {
+    t.name("changeenv")
+        .field("tagname", &changeenv::tagname)
+        .field("env1", &changeenv::env1)
+        .field("env2", &changeenv::env2)
+        .method("st", &changeenv::st)
+        .rule(checkChangeenv);
+}
+
+void changeenv::onTriggerEnter(engine::Collider& other) {
+    const engine::GameObject& o = other.gameObject();
+    if (o.compareTag("Player") || o.compareTag("PlayerVehicle")) invoke("st", 0.5f);
+}
+
+void changeenv::st() {
+    if (env1) env1->setActive(false);
+    if (env2) env2->setActive(true);
+}
+
+}  // namespace outrider

@@ -1,0 +1,87 @@
+#include "checkpoints/global_condition.h"
+
+#include "platform/core/engine.h"
+
+namespace outrider {
+
+namespace {
+
+bool validEventId(int id) {
+    return id >= 0 && id < GlobalConditionC::kEventCount;
+}
+
+void checkGlobalCondition(const GlobalConditionC& self, engine::RuleReport& report) {
+    const std::string who = "GlobalConditionC on '" + self.gameObject().name() + "'";
+    if (!validEventId(self.eventId))
+        report.problem("eventId", who + ": eventId " + std::to_string(self.eventId) +
+                                      " is outside 0 to 19, so its condition never holds; "
+                                      "pick one of the twenty event variables");
+    if (self.eventAction == EvAction::Spawn && !self.targetObject)
+        report.warning("targetObject", who +
+                                           " spawns but has no targetObject, so nothing is "
+                                           "spawned; assign the template to copy");
+}
+
+}  // namespace
+
+void GlobalConditionC::describe(engine::TypeInfo<GlobalConditionC>& t) {
+    t.name("GlobalConditionC")
+        .field("eventId", &GlobalConditionC::eventId)
+        .field("conditionValue", &GlobalConditionC::conditionValue)
+        .field("targetObject", &GlobalConditionC::targetObject)
+        .field("eventAction", &GlobalConditionC::eventAction)
+        .field("sendMsgTo", &GlobalConditionC::sendMsgTo)
+        .field("keepUpdate", &GlobalConditionC::keepUpdate)
+        .field("checkFromStart", &GlobalConditionC::checkFromStart)
+        .field("destroyWhenPass", &GlobalConditionC::destroyWhenPass)
+        .rule(checkGlobalCondition);
+}
+
+void GlobalConditionC::start() {
+    if (!validEventId(eventId))
+        engine().log().error("GlobalConditionC on '" + name() + "': eventId " +
+                             std::to_string(eventId) + " is outside 0 to 19");
+    if (checkFromStart) check();
+}
+
+void GlobalConditionC::update() {
+    if (keepUpdate) check();
+}
+
+void GlobalConditionC::check() {
+    // Once the condition has held with destroyWhenPass, the object is going at the end of
+    // the frame; the update of the same frame must not act a second time.
+    if (leaving_ || !validEventId(eventId)) return;
+    if (eventVar[static_cast<std::size_t>(eventId)] < conditionValue) return;
+
+    engine::Engine& e = engine();
+    auto message = [&](engine::GameObject& to) {
+        if (!sendMsgTo.empty())
+            e.sendMessage(to, sendMsgTo, {}, engine::SendOptions::DontRequireReceiver);
+    };
+    engine::GameObject* target = targetObject.get();
+    switch (eventAction) {
+        case EvAction::Spawn:
+            if (target)
+                message(e.instantiate(*target, transform().position(), transform().rotation()));
+            break;
+        case EvAction::Enable:
+            if (target) {
+                target->setActive(true);
+                message(*target);
+            }
+            break;
+        case EvAction::Delete:
+            if (target) e.destroy(*target);
+            break;
+        case EvAction::None:
+            if (target) message(*target);
+            break;
+    }
+    if (destroyWhenPass) {
+        leaving_ = true;
+        e.destroy(gameObject());
+    }
+}
+
+}  // namespace outrider

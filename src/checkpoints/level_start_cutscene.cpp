@@ -1,0 +1,146 @@
+#include "checkpoints/level_start_cutscene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+
+namespace outrider {
+
+namespace {
+
+constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+
+// Content rule: the rig is a camera, has something to aim at, and an Animated rig has the
+// animator that moves it.
+void checkCutscene(const LevelStartCutscene& self, engine::RuleReport& report) {
+    const std::string who = "LevelStartCutscene on '" + self.gameObject().name() + "'";
+    if (!self.getComponent<engine::Camera>())
+        report.problem("", who + " has no Camera on its object, so nothing is seen through it");
+    if (self.cutSceneType == CutSceneType::Animated && !self.getComponent<engine::Animator>())
+        report.problem("cutSceneType", who + " is Animated but has no Animator to move it");
+    if (!self.Target && !self.UsePlayerTarget)
+        report.warning("Target", who +
+                                     " has no Target and does not use the player: it neither "
+                                     "turns nor moves");
+    if (self.cutSceneType == CutSceneType::lerpBwd && self.transform().childCount() == 0)
+        report.warning("cutSceneType",
+                       who + " drifts toward its first child (lerpBwd) but has no child");
+}
+
+}  // namespace
+
+namespace cutscene_motion {
+
+glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t) {
+    return a + (b - a) * std::clamp(t, 0.f, 1.f);
+}
+
+glm::vec3 slerp(glm::vec3 a, glm::vec3 b, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return cutscene_motion::lerp(a, b, t);
+    const glm::vec3 da = a / la, db = b / lb;
+    const float cosine = std::clamp(glm::dot(da, db), -1.f, 1.f);
+    const float angle = std::acos(cosine) * t;
+    glm::vec3 across = db - da * cosine;  // the part of db square to da
+    if (glm::length(across) < 1e-6f) {
+        if (cosine > 0.f) return da * (la + (lb - la) * t);  // same direction
+        // Opposite directions: any axis square to da will do.
+        across = glm::cross(da, std::abs(da.y) < 0.99f ? kUp : glm::vec3(1.f, 0.f, 0.f));
+    }
+    across = glm::normalize(across);
+    return (da * std::cos(angle) + across * std::sin(angle)) * (la + (lb - la) * t);
+}
+
+glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
+    const glm::vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len <= maxStep || len < 1e-9f) return to;
+    return from + d / len * maxStep;
+}
+
+void rotateAround(engine::Transform& t, glm::vec3 point, glm::vec3 axis, float degrees) {
+    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    t.setPosition(point + q * (t.position() - point));
+    t.setRotation(q * t.rotation());
+}
+
+glm::quat lookRotation(glm::vec3 forward, glm::vec3 up) {
+    if (glm::length(forward) < 1e-9f) return glm::quat(1.f, 0.f, 0.f, 0.f);
+    const glm::vec3 f = glm::normalize(forward);
+    glm::vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0.f, 0.f, 1.f), f);
+    r = glm::normalize(r);
+    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
+}
+
+}  // namespace cutscene_motion
+
+void LevelStartCutscene::describe(engine::TypeInfo<LevelStartCutscene>& t) {
+    t.name("LevelStartCutscene")
+        .field("cutSceneType", &LevelStartCutscene::cutSceneType)
+        .field("Target", &LevelStartCutscene::Target)
+        .field("Speed", &LevelStartCutscene::Speed)
+        .field("StopDistance", &LevelStartCutscene::StopDistance)
+        .field("UsePlayerTarget", &LevelStartCutscene::UsePlayerTarget)
+        .field("UseLookAt", &LevelStartCutscene::UseLookAt)
+        .field("IsSkipAble", &LevelStartCutscene::IsSkipAble)
+        .field("offset", &LevelStartCutscene::offset)
+        .rule(checkCutscene);
+}
+
+void LevelStartCutscene::start() {
+    if (UsePlayerTarget) {
+        if (engine::GameObject* player = engine().findWithTag("Player")) {
+            Target = player->transform();
+            if (UseLookAt) player->transform().setPosition(player->transform().position() + offset);
+        }
+    }
+    if (cutSceneType == CutSceneType::Animated) {
+        if (engine::Animator* animator = getComponent<engine::Animator>())
+            animator->setEnabled(true);
+    }
+    if (!Target)
+        engine().log().info("LevelStartCutscene on '" + name() +
+                            "' has no Target: it does not turn or move");
+}
+
+void LevelStartCutscene::update() {
+    engine::Transform& self = transform();
+    const float factor = cutsceneLerpFactor(Speed, engine().time().deltaTime());
+    engine::Transform* target = Target.get();
+    if (target) self.lookAt(target->position());
+
+    switch (cutSceneType) {
+        case CutSceneType::none:
+        case CutSceneType::Animated:
+            break;
+        case CutSceneType::lerpFwd:
+            if (target && glm::distance(self.position(), target->position()) > StopDistance)
+                self.setPosition(
+                    cutscene_motion::lerp(self.position(), target->position(), factor));
+            break;
+        case CutSceneType::lerpBwd:
+            // The child moves with the camera, so this is a steady drift in its direction.
+            if (engine::Transform* child = self.child(0))
+                self.setPosition(cutscene_motion::lerp(self.position(), child->position(), factor));
+            break;
+        case CutSceneType::slerp:
+            if (target && glm::distance(self.position(), target->position()) > StopDistance)
+                self.setPosition(
+                    cutscene_motion::slerp(self.position(), target->position(), factor));
+            break;
+        case CutSceneType::rotateAround:
+            if (target)
+                cutscene_motion::rotateAround(self, target->position(), kUp,
+                                              Speed * 10.f * engine().time().deltaTime());
+            break;
+    }
+}
+
+}  // namespace outrider

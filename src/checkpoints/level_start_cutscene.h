@@ -1,0 +1,96 @@
+#pragma once
+// LevelStartCutscene: a cutscene camera rig placed in a level. It aims at `Target` every frame
+// and moves toward it, away from it or around it in one of six styles (CutSceneType). The rig
+// carries a Camera on the same object and, for `Animated`, an Animator that drives it.
+//
+// It is either enabled in the scene from the beginning or sits disabled (camera and rig) under
+// a Cutscene checkpoint, which enables the camera and then this component when its action
+// runs. Its start-up runs once, the first time it is enabled (the engine's start); from then
+// on it works every frame while enabled. Nothing in it ends the cutscene: switching it off or
+// removing its object does (a Cutscene checkpoint takes its camera with it when it goes).
+//
+// The moves are frame-rate dependent on purpose: each frame covers `Speed` x 0.1 x dt of the
+// remaining way (lerpFwd, lerpBwd, slerp), or turns `Speed` x 10 x dt degrees (rotateAround).
+//
+// Without a Target (none set and none found through UsePlayerTarget) the rig neither turns
+// nor moves, except lerpBwd, which drifts toward its own first child all the same; one debug
+// line at start-up says so.
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/field_codec.h"
+
+namespace outrider {
+
+// The movement style of a LevelStartCutscene (numbers as stored in scene files).
+enum class CutSceneType : std::int32_t {
+    none = 0,
+    lerpFwd = 1,
+    lerpBwd = 2,
+    slerp = 3,
+    rotateAround = 4,
+    Animated = 5
+};
+
+}  // namespace outrider
+
+namespace engine {
+template <>
+struct EnumNames<outrider::CutSceneType> {
+    static constexpr std::string_view names[] = {"none",  "lerpFwd",      "lerpBwd",
+                                                 "slerp", "rotateAround", "Animated"};
+};
+}  // namespace engine
+
+namespace outrider {
+
+class LevelStartCutscene : public engine::Behaviour {
+public:
+    CutSceneType cutSceneType = CutSceneType::none;
+    // What the camera looks at and moves relative to.
+    engine::Ref<engine::Transform> Target;
+    // Speed factor of the movement.
+    float Speed = 1.f;
+    // lerpFwd and slerp stop once the camera is this close to Target.
+    float StopDistance = 0.f;
+    // Use the object tagged "Player" as Target (taken at start-up).
+    bool UsePlayerTarget = false;
+    // With UsePlayerTarget: shift the player by `offset` at start-up (the camera stays).
+    bool UseLookAt = false;
+    // Level content; nothing reads it.
+    bool IsSkipAble = false;
+    glm::vec3 offset{0.f};
+
+    // Start-up: the player target and its shift, and the animator for Animated.
+    void start() override;
+    // Every frame: look at Target, then move by cutSceneType.
+    void update() override;
+
+    static void describe(engine::TypeInfo<LevelStartCutscene>& t);
+};
+
+// The fraction of the remaining way the lerp styles cover in one frame of `dt` seconds.
+inline float cutsceneLerpFactor(float speed, float dt) {
+    return speed * 0.1f * dt;
+}
+
+// One-step motions shared by the cutscene cameras and the event movers. Interpolation
+// factors are clamped to 0..1, as the usual engines do.
+namespace cutscene_motion {
+// Straight-line interpolation from `a` toward `b`.
+glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t);
+// Spherical interpolation of two position vectors: the direction turns through the angle
+// between them about the origin while the length goes linearly from |a| to |b|.
+glm::vec3 slerp(glm::vec3 a, glm::vec3 b, float t);
+// From `from` toward `to` by at most `maxStep`, never past `to`.
+glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep);
+// Turns `t` (position and orientation) by `degrees` about the axis through `point`.
+void rotateAround(engine::Transform& t, glm::vec3 point, glm::vec3 axis, float degrees);
+// The rotation whose +z faces along `forward` with `up` kept up (the identity for a zero
+// forward; any sideways axis when forward is along up).
+glm::quat lookRotation(glm::vec3 forward, glm::vec3 up = {0.f, 1.f, 0.f});
+}  // namespace cutscene_motion
+
+}  // namespace outrider

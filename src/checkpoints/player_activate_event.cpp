@@ -1,0 +1,138 @@
+#include "checkpoints/player_activate_event.h"
+
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "checkpoints/global_condition.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/key_names.h"
+#include "platform/packages/rpg/event_activator.h"
+
+namespace outrider {
+
+namespace {
+
+// How far past a see-through collider's surface the ray goes on from, so that it starts
+// inside that collider (and so does not meet it again).
+constexpr float kSeeThroughSkin = 1e-4f;
+// The most see-through colliders one ray crosses before it gives up.
+constexpr int kMaxSeeThrough = 8;
+
+bool isKeyName(const std::string& key) {
+    return engine::keyIndex(key) >= 0;
+}
+
+bool isInside(const engine::Transform& t, const engine::Transform* ancestor) {
+    for (const engine::Transform* p = &t; p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// Content rules: a trigger key that is no key name can never be pressed, and an object that
+// the prompt is shown for but that carries no EventActivator would do nothing when checked.
+void checkPlayerActivateEvent(const PlayerActivateEvent& self, engine::RuleReport& report) {
+    if (!isKeyName(self.triggerKey))
+        report.problem("triggerKey", "'" + self.triggerKey +
+                                         "' is not a key name (keys are named like \"e\", "
+                                         "\"return\", \"left shift\"); the event could never "
+                                         "be checked");
+    if (!(self.checkDistance > 0))
+        report.warning("checkDistance", "the ray has no length; no event is ever in reach");
+    const std::vector<engine::GameObject*>* roots = report.sceneRoots();
+    if (!roots) return;
+    for (engine::GameObject* root : *roots) {  // inactive parts too: levels start hidden
+        for (engine::Collider* c : root->getComponentsInChildren<engine::Collider>(true)) {
+            engine::GameObject& o = c->gameObject();
+            if (o.compareTag("TriggerEvent") && !o.getComponent<engine::EventActivator>())
+                report.warning("", "'" + o.name() +
+                                       "' is tagged TriggerEvent but has no EventActivator: "
+                                       "the prompt shows for it and checking it does nothing");
+        }
+    }
+}
+
+}  // namespace
+
+void PlayerActivateEvent::describe(engine::TypeInfo<PlayerActivateEvent>& t) {
+    t.name("PlayerActivateEvent");
+    t.field("triggerKey", &PlayerActivateEvent::triggerKey);
+    t.field("checkDistance", &PlayerActivateEvent::checkDistance);
+    t.field("player", &PlayerActivateEvent::player);
+    t.field("textStyle", &PlayerActivateEvent::textStyle);
+    t.field("activateEvent", &PlayerActivateEvent::activateEvent);
+    t.rule(checkPlayerActivateEvent);
+}
+
+void PlayerActivateEvent::start() {
+    if (!player) player = transform().root();
+    if (!isKeyName(triggerKey))
+        engine().log().error("PlayerActivateEvent on '" + name() + "': triggerKey '" + triggerKey +
+                             "' is not a key name");
+}
+
+void PlayerActivateEvent::update() {
+    if (GlobalConditionC::freezeAll) return;
+    // The activation casts its own ray, before the prompt is refreshed from this frame's.
+    const engine::Input* input = engine().findService<engine::Input>();
+    if (input && isKeyName(triggerKey) && input->getKeyDown(triggerKey)) activate();
+    std::optional<engine::RaycastHit> hit;
+    showUi = rayMeetsEvent(hit);
+}
+
+void PlayerActivateEvent::onGUI(engine::Gui& gui) {
+    if (!showUi || GlobalConditionC::freezeAll) return;
+    gui.label(promptRect(gui.screenWidth(), gui.screenHeight()), promptText(), textStyle);
+}
+
+engine::Rect PlayerActivateEvent::promptRect(int screenWidth, int screenHeight) {
+    return {static_cast<float>(screenWidth / 2 - 50), static_cast<float>(screenHeight - 65), 100.f,
+            50.f};
+}
+
+std::optional<engine::RaycastHit> PlayerActivateEvent::castRay() const {
+    const engine::Physics* physics = engine().findService<engine::Physics>();
+    if (!physics || !(checkDistance > 0)) return std::nullopt;
+    const engine::Ray ray = engine::Physics::forwardRay(transform());
+    const float length = glm::length(ray.direction);
+    if (!(length > 0)) return std::nullopt;
+    const glm::vec3 dir = ray.direction / length;
+    const engine::Transform* own = player.get();
+    glm::vec3 origin = ray.origin;
+    float travelled = 0.f;
+    for (int crossed = 0; crossed <= kMaxSeeThrough; ++crossed) {
+        std::optional<engine::RaycastHit> hit =
+            physics->raycast(origin, dir, checkDistance - travelled);
+        if (!hit) return std::nullopt;
+        const engine::GameObject* met = hit->gameObject();
+        if (!own || !met || !isInside(met->transform(), own)) {
+            hit->distance += travelled;
+            return hit;
+        }
+        // One of the player's own colliders: go on from just inside it.
+        const float on = hit->distance + kSeeThroughSkin;
+        origin += dir * on;
+        travelled += on;
+        if (travelled >= checkDistance) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool PlayerActivateEvent::rayMeetsEvent(std::optional<engine::RaycastHit>& hit) const {
+    hit = castRay();
+    const engine::GameObject* met = hit ? hit->gameObject() : nullptr;
+    return met && met->compareTag("TriggerEvent");
+}
+
+void PlayerActivateEvent::activate() {
+    std::optional<engine::RaycastHit> hit;
+    if (!rayMeetsEvent(hit)) return;
+    engine::GameObject& target = *hit->gameObject();
+    if (engine::EventActivator* activator = target.getComponent<engine::EventActivator>())
+        activator->ActivateTrigger();
+    else
+        engine().log().warning("'" + target.name() +
+                               "' is tagged TriggerEvent but has no EventActivator");
+}
+
+}  // namespace outrider

@@ -1,0 +1,73 @@
+// Every script in the content's scripts/ folder plays the game's own content, from the scene's
+// start, to the win of the level its first line names ("# wins: Level 4"): the run goes
+// through, the game flow writes "level won: <name>", and the store holds the level as
+// completed. The folder is listed when the tests are set up, so a new script is a new case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_support.h"
+
+namespace {
+
+using namespace clitest;
+
+const fs::path kScripts = fs::path(OUTRIDER_REPOSITORY_CONTENT) / "scripts";
+constexpr std::string_view kWins = "# wins: ";
+
+std::vector<std::string> scriptNames() {
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const fs::directory_entry& e : fs::directory_iterator(kScripts, missing))
+        if (e.is_regular_file() && e.path().extension() == ".txt")
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The level object named by the script's first line, "# wins: <name>"; empty without it.
+std::string levelWonBy(const std::string& script) {
+    std::string first = script.substr(0, script.find('\n'));
+    if (first.rfind(kWins, 0) != 0) return "";
+    first.erase(0, kWins.size());
+    while (!first.empty() && std::isspace(static_cast<unsigned char>(first.back())))
+        first.pop_back();
+    return first;
+}
+
+class LevelScript : public CliTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LevelScript, WinsTheLevelItNames) {
+    const fs::path script = kScripts / GetParam();
+    const std::string level = levelWonBy(readAll(script));
+    ASSERT_FALSE(level.empty()) << script.string()
+                                << ": the first line must name the level the script wins, "
+                                   "as in \"# wins: Level 4\"";
+
+    const std::string store = (dir_ / "store.db").string();
+    const Result run = runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--script",
+                                    script.string(), "--store", store});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "level won: " + level), lines.end()) << run.out;
+
+    const Result stored = runOutrider({"store", "--store", store, "get", level});
+    EXPECT_EQ(stored.status, 0) << stored.err;
+    EXPECT_EQ(stored.out, "1\n") << "the store's completion mark of '" << level << "'";
+}
+
+// "level-1.txt" is the case "level_1".
+std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = fs::path(info.param).stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentScripts, LevelScript, ::testing::ValuesIn(scriptNames()), caseName);
+
+}  // namespace
