@@ -36,8 +36,8 @@
 //         engine.provideAs<engine::AndroidBridge>(bridge);
 //     }
 //
-// (in place of the recording bridge: the engine answers `AndroidBridge` with the first one
-// provided). The game thread need not be the Java thread that started it: the bridge attaches
+// (in place of the recording bridge: the Android program makes its runtime with
+// `RuntimeOptions::recordAndroidCalls` off). The game thread need not be the Java thread that started it: the bridge attaches
 // the thread it is used on to the VM when it is not attached yet, and detaches it again when
 // it is destroyed on that thread. Main thread only, like every engine service.
 //

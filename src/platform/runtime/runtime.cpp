@@ -50,9 +50,10 @@ Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&
     if (options.openUrlsForReal) opener = std::make_unique<DesktopUrlOpener>(log);
     r.app = &e.addService<App>(log, std::move(opener));
     r.app->setQuitHandler([&e] { e.requestQuit(); });
-    // Off Android the bridge records; an Android build adds its JNI bridge here instead.
-    r.android = &e.addService<RecordingAndroidBridge>(log);
-    e.provideAs<AndroidBridge>(*r.android);
+    if (options.recordAndroidCalls) {
+        r.android = &e.addService<RecordingAndroidBridge>(log);
+        e.provideAs<AndroidBridge>(*r.android);
+    }
     r.adverts = &e.addService<SimulatedMediation>(log, options.seed);
     r.adverts->setDefaultFill(options.advertFill);
     e.provideAs<Adverts>(*r.adverts);

@@ -38,6 +38,9 @@ struct RuntimeOptions {
     // Where sounds go; null records them (headless).
     std::function<std::unique_ptr<AudioBackend>()> audioBackend;
     std::size_t maxKeptLogLines = 0;
+    // Add the recording Android bridge (desktop and headless). An Android build turns this
+    // off and adds its JNI bridge itself, as the engine's `AndroidBridge`.
+    bool recordAndroidCalls = true;
 };
 
 // Non-owning views of the services an engine was built with.
@@ -50,7 +53,7 @@ struct Runtime {
     GuiPass* gui = nullptr;
     Audio* audio = nullptr;
     App* app = nullptr;
-    RecordingAndroidBridge* android = nullptr;
+    RecordingAndroidBridge* android = nullptr;  // null when not recording
     SimulatedMediation* adverts = nullptr;
     Store* store = nullptr;
 };
