@@ -64,6 +64,61 @@ TEST_F(CliTest, CheckFindsFaultsOfTheWorldsShapesAndWalkers) {
               }));
 }
 
+// A level whose checkpoint chain breaks every rule of chains: each fault at its place.
+TEST_F(CliTest, CheckFindsFaultsOfCheckpointChains) {
+    const Result r = runOutrider({"check", "--content", fixture("broken_checkpoints").string()});
+    EXPECT_EQ(r.status, 1);
+    const std::string at = "scenes/Route.scene.json:/objects/";
+    EXPECT_EQ(
+        r.outLines(),
+        (std::vector<std::string>{
+            at + "1/components/0/gameManager: not assigned",
+            at + "1/components/0/hudPopupManager: not assigned",
+            at + "1/components/1/objectives/1/ObjectiveName: nothing reports 'Fly' (no "
+                 "ObjectiveTask checkpoint of the level names it, no enemy is tagged so, and it is "
+                 "not a car objective), so the level can never be won",
+            at + "1/children/0/children/0/components/1: the chain 'Route' has 'Watch' (child 1) "
+                 "active; only the first link is active, make the others inactive until their turn",
+            at + "1/children/0/children/0/components/1: the chain 'Route' holds 'Signpost' (child "
+                 "2), which is no chain link (CheckPointSystem, SimpleCheckpoint, "
+                 "ObjectiveComplete or Transponder); a chain hands over to its children in order, "
+                 "so move it out of the chain",
+            at + "1/children/0/children/0/components/1: the chain 'Route' has 'Signpost' (child 2) "
+                 "active; only the first link is active, make the others inactive until their turn",
+            at + "1/children/0/children/0/components/1/ObjectiveName: 'Pik' is not an objective of "
+                 "the level 'Level 1' (its objectives: Pick, Fly); the report would be ignored, so "
+                 "use one of its names",
+            at + "1/children/0/children/1/components/1: the Cutscene checkpoint 'Watch' holds no "
+                 "LevelStartCutscene with a Camera; put the cutscene rig (both components, "
+                 "disabled) under the checkpoint",
+            at + "1/children/0/children/3/components/1/funcionname: 'RingTheBell' is no operation "
+                 "of any component on the level object 'Level 1'; the message would reach nobody, "
+                 "so name one it offers",
+            at + "1/children/0/children/4/components/1/triggerType: warning: 'Loiter' is a Stay "
+                 "checkpoint: it sets off once each time the player comes in",
+            at + "1/children/0/children/4/components/1/Objects/1: warning: names no object; the "
+                 "SetActive checkpoint 'Loiter' skips this entry",
+            at + "2/components/0/eventId: GlobalConditionC on 'Switch': eventId 25 is outside 0 to "
+                 "19, so its condition never holds; pick one of the twenty event variables",
+            at + "2/components/0/targetObject: warning: GlobalConditionC on 'Switch' spawns but "
+                 "has no targetObject, so nothing is spawned; assign the template to copy"}));
+}
+
+// Content that plays but likely not as meant is told, and does not fail the check.
+TEST_F(CliTest, CheckPrintsWarningsWithoutFailing) {
+    fs::copy(fixture("content"), dir_ / "content", fs::copy_options::recursive);
+    writeFile(dir_ / "content" / "scenes" / "Signal.scene.json",
+              R"({"objects": [{"name": "Beacon", "components": [{"type": "GlobalConditionC"}]}]})");
+    const Result r = runOutrider({"check", "--content", (dir_ / "content").string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.outLines(),
+              (std::vector<std::string>{
+                  "scenes/Signal.scene.json:/objects/0/components/0/targetObject: warning: "
+                  "GlobalConditionC on 'Beacon' spawns but has no targetObject, so nothing is "
+                  "spawned; assign the template to copy",
+                  "content: 3 scenes, 0 prefabs, 0 assets: 1 warning"}));
+}
+
 TEST_F(CliTest, CheckWantsTheDefaultFirstSceneWithoutSettings) {
     fs::copy(fixture("content"), dir_ / "content", fs::copy_options::recursive);
     fs::remove(dir_ / "content" / "settings.json");
