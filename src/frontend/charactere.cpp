@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/loading_bar_script.h"
 #include "mission/content_rules.h"
+#include "mission/lvl.h"
 #include "platform/core/engine.h"
 #include "platform/packages/ads/adverts.h"
 #include "platform/store/store.h"
@@ -51,6 +53,19 @@ void checkCard(const Charactere& self, engine::RuleReport& report) {
         report.problem("", "card name '" + key +
                                "' is a persistent key of the game; a card's name is its "
                                "unlock key");
+
+    // Level objects' names are their completion keys in the same store.
+    if (const auto* gameplay = report.rootsOfScene(kGameplayScene)) {
+        for (const engine::GameObject* root : *gameplay)
+            for (const lvl* levels : root->getComponentsInChildren<lvl>(true))
+                for (const auto& level : levels->lvls)
+                    if (level && level->name() == key)
+                        report.problem("", "card name '" + key +
+                                               "' is also the name of a level in " +
+                                               kGameplayScene +
+                                               "; both are keys in the store, so winning that "
+                                               "level would unlock the card");
+    }
 
     const std::vector<engine::GameObject*>* roots = report.sceneRoots();
     if (!roots) return;

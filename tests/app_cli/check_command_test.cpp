@@ -162,6 +162,26 @@ TEST_F(CliTest, CheckFindsScenesThatAreLoadedByNameButMissing) {
     }
 }
 
+// A character card named like a level: both names are keys in the one store.
+TEST_F(CliTest, CheckFindsACardNamedLikeALevelOfTheGameplayScene) {
+    const fs::path content = dir_ / "content";
+    fs::copy(OUTRIDER_REPOSITORY_CONTENT, content, fs::copy_options::recursive);
+    const fs::path selection = content / "scenes" / "selection.scene.json";
+    std::string text = readAll(selection);
+    const std::string card = "\"name\": \"Ranger\"";
+    ASSERT_NE(text.find(card), std::string::npos);
+    text.replace(text.find(card), card.size(), "\"name\": \"Level 2\"");
+    writeFile(selection, text);
+    const Result r = runOutrider({"check", "--content", content.string()});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(r.outLines().size(), 1u) << r.out;
+    EXPECT_NE(r.out.find("scenes/selection.scene.json:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": card name 'Level 2' is also the name of a level in MainScene; both "
+                         "are keys in the store, so winning that level would unlock the card"),
+              std::string::npos)
+        << r.out;
+}
+
 TEST_F(CliTest, CheckOfAFolderThatIsNotThereIsStatus2) {
     const Result r = runOutrider({"check", "--content", (dir_ / "nothing").string()});
     EXPECT_EQ(r.status, 2);

@@ -20,6 +20,8 @@ namespace {
 struct RuleContext {
     const ContentIndex& index;
     const std::vector<GameObject*>* sceneRoots = nullptr;
+    // Every scene of the content as built for the check, by name.
+    const std::unordered_map<std::string, const DetachedScene*>* scenes = nullptr;
 };
 
 // Turns a rule's `where` ("lvls/2") into a problem at the checked value's pointer.
@@ -37,6 +39,11 @@ public:
     const std::vector<GameObject*>* sceneRoots() const override { return context_.sceneRoots; }
     bool hasScene(std::string_view name) const override {
         return context_.index.scene(name) != nullptr;
+    }
+    const std::vector<GameObject*>* rootsOfScene(std::string_view name) const override {
+        if (!context_.scenes) return nullptr;
+        auto it = context_.scenes->find(std::string(name));
+        return it == context_.scenes->end() ? nullptr : &it->second->roots();
     }
 
 private:
@@ -102,8 +109,10 @@ void checkComponents(const GameObject& object, const BuildRecord& record, std::v
 }
 
 void checkScene(const DetachedScene& scene, const BuildRecord& record, bool isScene,
-                const ContentIndex& index, std::vector<Problem>& out) {
-    const RuleContext context{index, isScene ? &scene.roots() : nullptr};
+                const ContentIndex& index,
+                const std::unordered_map<std::string, const DetachedScene*>& scenes,
+                std::vector<Problem>& out) {
+    const RuleContext context{index, isScene ? &scene.roots() : nullptr, &scenes};
     for (const GameObject* root : scene.roots()) checkComponents(*root, record, out, context);
     for (const GameObject* root : scene.templates()) checkComponents(*root, record, out, context);
 }
@@ -118,18 +127,29 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
         problems.insert(problems.end(), std::make_move_iterator(found.begin()),
                         std::make_move_iterator(found.end()));
     };
-    // Each scene and prefab is built on its own and checked, then thrown away unwoken.
+    // Every scene and prefab is built on its own first (rules may look into other scenes:
+    // a card's unlock key must not be a level's completion key), then checked; all are thrown
+    // away unwoken at the end.
+    struct Built {
+        const ContentIndex::Entry* entry;
+        bool isScene;
+        std::unique_ptr<DetachedScene> scene;
+        BuildRecord record;
+    };
+    std::vector<Built> built;
+    std::unordered_map<std::string, const DetachedScene*> scenes;
     for (const auto kind : {ContentIndex::Kind::Scene, ContentIndex::Kind::Prefab}) {
         for (const ContentIndex::Entry* entry : index.all(kind)) {
             files.push_back(entry->file);
-            DetachedScene built(engine);
-            BuildRecord record;
-            add(kind == ContentIndex::Kind::Scene
-                    ? loader.collectScene(entry->name, built, &record)
-                    : loader.collectPrefab(entry->name, built, &record));
-            checkScene(built, record, kind == ContentIndex::Kind::Scene, index, problems);
+            const bool isScene = kind == ContentIndex::Kind::Scene;
+            Built& b = built.emplace_back(
+                Built{entry, isScene, std::make_unique<DetachedScene>(engine), {}});
+            add(isScene ? loader.collectScene(entry->name, *b.scene, &b.record)
+                        : loader.collectPrefab(entry->name, *b.scene, &b.record));
+            if (isScene) scenes.emplace(entry->name, b.scene.get());
         }
     }
+    for (const Built& b : built) checkScene(*b.scene, b.record, b.isScene, index, scenes, problems);
     if (const ContentIndex::Entry* entry = index.settings()) {
         files.push_back(entry->file);
         try {

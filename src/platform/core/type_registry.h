@@ -71,6 +71,11 @@ public:
     // Whether the content has a scene of that name (for rules about scenes loaded by name);
     // true when the rule runs where the content's scenes are not known.
     virtual bool hasScene(std::string_view) const { return true; }
+    // The roots of another scene of the content, built for the check (for rules across
+    // scenes); null when there is no such scene or the scenes are not known here.
+    virtual const std::vector<GameObject*>* rootsOfScene(std::string_view) const {
+        return nullptr;
+    }
 
 protected:
     ~RuleReport() = default;
