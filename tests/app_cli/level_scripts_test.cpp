@@ -60,6 +60,29 @@ TEST_P(LevelScript, WinsTheLevelItNames) {
     EXPECT_EQ(stored.out, "1\n") << "the store's completion mark of '" << level << "'";
 }
 
+// The race of level 5 played as its script plays it up to the far bank of the river, where
+// the player then stands about: the carter reaches the finish first and the level fails.
+TEST_F(CliTest, TheCarterWinsTheRaceWhenThePlayerDawdles) {
+    const std::string full = readAll(kScripts / "level-5.txt");
+    const std::string farBank = "# CrossRiver\n";
+    ASSERT_NE(full.find(farBank), std::string::npos) << "level-5.txt has no CrossRiver step";
+    const fs::path script = dir_ / "dawdle.txt";
+    writeFile(script, full.substr(0, full.find(farBank) + farBank.size()) + "wait 40\n");
+
+    const std::string store = (dir_ / "store.db").string();
+    const Result run = runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--script",
+                                    script.string(), "--store", store});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    // The finish names whoever enters; the carter's arrival is what fails the level.
+    const auto failed = std::find(lines.begin(), lines.end(), "failed");
+    ASSERT_NE(failed, lines.end()) << run.out;
+    ASSERT_NE(failed, lines.begin());
+    EXPECT_EQ(*(failed - 1), "Carter") << run.out;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "level won: Level 5"), lines.end());
+    EXPECT_EQ(runOutrider({"store", "--store", store, "get", "Level 5"}).out, "0\n");
+}
+
 // "level-1.txt" is the case "level_1".
 std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = fs::path(info.param).stem().string();
