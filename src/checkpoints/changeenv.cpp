@@ -1,21 +1,15 @@
 #include "checkpoints/changeenv.h"
 
+#include "mission/content_rules.h"
 #include "platform/core/engine.h"
 
 namespace outrider {
 
 namespace {
 
-// Whether the object carries an enabled trigger collider, what its contacts come through.
-bool hasTrigger(const engine::GameObject& o) {
-    for (const engine::Collider* c : o.getComponents<engine::Collider>())
-        if (c->isTrigger && c->enabled()) return true;
-    return false;
-}
-
 void checkChangeenv(const changeenv& self, engine::RuleReport& report) {
     const std::string who = "changeenv on '" + self.gameObject().name() + "'";
-    if (!hasTrigger(self.gameObject()))
+    if (!rules::hasTrigger(self.gameObject()))
         report.problem("", who +
                                " has no trigger collider, so the player can never set off the "
                                "swap; add a collider with isTrigger set");

@@ -187,10 +187,7 @@ void checkCheckPointSystem(const CheckPointSystem& self, engine::RuleReport& rep
     const engine::Transform* container = cp.transform().parent();
     const bool last = !container || cp.transform().siblingIndex() + 1 == container->childCount();
 
-    bool triggerable = false;
-    for (const engine::Collider* c : cp.getComponents<engine::Collider>())
-        triggerable = triggerable || (c->isTrigger && c->enabled());
-    if (!triggerable)
+    if (!rules::hasTrigger(cp))
         report.problem("", "the checkpoint " + who +
                                " has no trigger Collider; add one, or nothing can set it off");
 

@@ -80,8 +80,7 @@ void CheckPointSystem::start() {
 bool CheckPointSystem::lookUp() {
     engine::Engine& e = engine();
     if (!LM) {
-        if (engine::GameObject* level = e.findWithTag("LevelManager"))
-            LM = level->getComponent<LevelManager>();
+        LM = LevelManager::running(e);
     }
     if (!playerFound_) {
         if (engine::GameObject* player = e.findWithTag("Player")) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mission/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/lvl.h"
@@ -15,8 +16,7 @@ namespace {
 // Content rule: a quest giver is met through its trigger volume; without one the player can
 // never take its level.
 void checkLevelNPC(const LevelNPC& self, engine::RuleReport& report) {
-    for (const engine::Collider* c : self.gameObject().getComponents<engine::Collider>())
-        if (c->isTrigger && c->enabled()) return;
+    if (rules::hasTrigger(self.gameObject())) return;
     report.problem("", "the quest giver '" + self.gameObject().name() +
                            "' has no trigger Collider; nothing could walk into it");
 }

@@ -1,5 +1,6 @@
 #include "checkpoints/race_destination.h"
 
+#include "mission/content_rules.h"
 #include "mission/level_manager.h"
 #include "platform/core/engine.h"
 
@@ -7,20 +8,8 @@ namespace outrider {
 
 namespace {
 
-LevelManager* runningLevel(engine::Engine& e) {
-    engine::GameObject* level = e.findWithTag("LevelManager");
-    return level ? level->getComponent<LevelManager>() : nullptr;
-}
-
-// Whether the object carries an enabled trigger collider, what its contacts come through.
-bool hasTrigger(const engine::GameObject& o) {
-    for (const engine::Collider* c : o.getComponents<engine::Collider>())
-        if (c->isTrigger && c->enabled()) return true;
-    return false;
-}
-
 void checkRaceDestination(const RaceDestination& self, engine::RuleReport& report) {
-    if (!hasTrigger(self.gameObject()))
+    if (!rules::hasTrigger(self.gameObject()))
         report.problem("", "RaceDestination on '" + self.gameObject().name() +
                                "' has no trigger collider, so no rival can reach the finish; "
                                "add a collider with isTrigger set");
@@ -33,14 +22,14 @@ void RaceDestination::describe(engine::TypeInfo<RaceDestination>& t) {
 }
 
 void RaceDestination::start() {
-    LM = runningLevel(engine());
+    LM = LevelManager::running(engine());
 }
 
 void RaceDestination::onTriggerEnter(engine::Collider& other) {
     engine::Engine& e = engine();
     e.log().info(other.gameObject().name());
     if (!other.gameObject().compareTag("Rival")) return;
-    if (!LM) LM = runningLevel(e);
+    if (!LM) LM = LevelManager::running(e);
     if (!LM) {
         e.log().warning("RaceDestination: no running level to fail");
         return;

@@ -25,8 +25,7 @@ void checkTransponder(const Transponder& self, engine::RuleReport& report) {
 // The screen fader of the HUD, which sits on the object tagged "GameManager"; null when that
 // object, its HUD or the HUD's fader is missing.
 engine::ScreenFader* hudFader(engine::Engine& e) {
-    engine::GameObject* gm = e.findWithTag("GameManager");
-    HUD_PopupManager* hud = gm ? gm->getComponent<HUD_PopupManager>() : nullptr;
+    HUD_PopupManager* hud = HUD_PopupManager::find(e);
     return hud ? hud->fader.get() : nullptr;
 }
 

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "platform/core/collider.h"
+#include "platform/core/game_object.h"
+
 namespace outrider::rules {
 
 namespace {
@@ -14,6 +17,12 @@ constexpr std::array<std::string_view, 13> kPersistentKeys = {
 };
 
 }  // namespace
+
+bool hasTrigger(const engine::GameObject& object) {
+    for (const engine::Collider* c : object.getComponents<engine::Collider>())
+        if (c->isTrigger && c->enabled()) return true;
+    return false;
+}
 
 bool isPersistentKey(std::string_view name) {
     for (std::string_view key : kPersistentKeys)

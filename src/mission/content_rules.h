@@ -19,6 +19,10 @@ bool assigned(const engine::Ref<T>& ref, std::string_view where, engine::RuleRep
     return false;
 }
 
+// Whether the object carries an enabled trigger collider: what quest givers, checkpoints and
+// level props are met through.
+bool hasTrigger(const engine::GameObject& object);
+
 // Whether `name` is one of the game's own persistent keys ("Score", "Px", "key", ...), which a
 // level object's name (its completion key) must never be.
 bool isPersistentKey(std::string_view name);

@@ -182,6 +182,11 @@ void HUD_PopupManager::ChangeWalkState() {
 
 void HUD_PopupManager::OnBlock(bool /*val*/) {}
 
+HUD_PopupManager* HUD_PopupManager::find(engine::Engine& engine) {
+    engine::GameObject* tagged = engine.findWithTag("GameManager");
+    return tagged ? tagged->getComponent<HUD_PopupManager>() : nullptr;
+}
+
 void HUD_PopupManager::describe(engine::TypeInfo<HUD_PopupManager>& t) {
     // `fader` is chosen at start and is not scene content. setObjectiveList and the timed
     // ShowMessage take two arguments and are called from code only.

@@ -103,6 +103,9 @@ public:
     double messageHideAt = -1;
 
     static void describe(engine::TypeInfo<HUD_PopupManager>& t);
+
+    // The HUD of the gameplay scene: the one on the object tagged "GameManager", or null.
+    static HUD_PopupManager* find(engine::Engine& engine);
 };
 
 }  // namespace outrider

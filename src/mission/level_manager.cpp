@@ -28,6 +28,11 @@ void checkLevelManager(const LevelManager& self, engine::RuleReport& report) {
 
 }  // namespace
 
+LevelManager* LevelManager::running(engine::Engine& engine) {
+    engine::GameObject* level = engine.findWithTag("LevelManager");
+    return level ? level->getComponent<LevelManager>() : nullptr;
+}
+
 void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.name("LevelManager")
         .field("LevelDescription", &LevelManager::LevelDescription)

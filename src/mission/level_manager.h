@@ -63,6 +63,10 @@ public:
 
     static void describe(engine::TypeInfo<LevelManager>& t);
 
+    // The running level's manager: the one on the active object tagged "LevelManager", or
+    // null when no level runs.
+    static LevelManager* running(engine::Engine& engine);
+
     // Start-up, once in the component's lifetime: registers with the game manager, builds
     // the drop-down list, loads objective 0 and begins the opening sequence.
     void start() override;
