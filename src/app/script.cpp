@@ -67,6 +67,7 @@ const std::pair<std::string_view, Kind> kCommands[] = {
     {"wait", Kind::Wait},       {"frames", Kind::Frames}, {"press", Kind::Press},
     {"release", Kind::Release}, {"tap", Kind::Tap},       {"click", Kind::Click},
     {"move", Kind::Move},       {"turn", Kind::Turn},     {"load", Kind::Load},
+    {"expect", Kind::Expect},
 };
 
 class LineParser {
@@ -133,6 +134,13 @@ public:
                 if (!parseNumber(w.back().text, v) || std::abs(v) > 1e6)
                     fail(fmt::format("'turn': '{}' is not an angle in degrees", w.back().text));
                 c.yawDegrees = static_cast<float>(v);
+                c.text = path(name, trimmed(text.substr(0, w.back().offset).substr(w[1].offset)));
+                break;
+            }
+            case Kind::Expect: {
+                if (w.size() < 3 || (w.back().text != "active" && w.back().text != "inactive"))
+                    fail("'expect' takes an object path and 'active' or 'inactive'");
+                c.active = w.back().text == "active";
                 c.text = path(name, trimmed(text.substr(0, w.back().offset).substr(w[1].offset)));
                 break;
             }

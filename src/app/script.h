@@ -14,6 +14,9 @@
 //     turn Player 90      face that object 90 degrees clockwise from +z, seen from above
 //                         (0 faces +z, 90 faces +x), upright
 //     load Second         ask for scene "Second" (it takes over at the end of the next frame)
+//     expect Level 1/Cart/Sack active
+//                         that object is (or, with "inactive", is not) active in the
+//                         hierarchy now; otherwise an error line, as for a missing object
 //
 // Keys are named as Input names them ("e", "0", "space", "left shift", "[+]"). An object
 // path is the names of the objects from a root of the scene down, joined by "/"
@@ -35,7 +38,7 @@
 namespace outrider {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Press, Release, Tap, Click, Move, Turn, Load };
+    enum class Kind { Wait, Frames, Press, Release, Tap, Click, Move, Turn, Load, Expect };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0;        // wait
@@ -43,6 +46,7 @@ struct ScriptCommand {
     std::string text;          // the key (press, release, tap), path (click, move) or scene
     glm::vec3 position{0.f};   // move
     float yawDegrees = 0.f;    // turn
+    bool active = true;        // expect
 };
 
 struct Script {

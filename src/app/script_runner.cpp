@@ -91,12 +91,20 @@ void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
         case Kind::Click:
         case Kind::Move:
         case Kind::Turn:
+        case Kind::Expect:
             break;
     }
     engine::GameObject* target = findByPath(*rt.engine, c.text);
     if (!target) return fail(script, c, fmt::format("no object at '{}'", c.text));
     if (c.kind == Kind::Move) {
         target->transform().setPosition(c.position);
+        return;
+    }
+    if (c.kind == Kind::Expect) {
+        if (target->activeInHierarchy() != c.active)
+            fail(script, c,
+                 fmt::format("'{}' is {}, expected {}", c.text,
+                             c.active ? "inactive" : "active", c.active ? "active" : "inactive"));
         return;
     }
     if (c.kind == Kind::Turn) {

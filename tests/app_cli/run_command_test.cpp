@@ -71,6 +71,21 @@ TEST_F(RunCommand, ClicksFollowTheWidgetsRulesAndMissingObjectsFailTheRun) {
                     "ran 2 frames, 0.03 s of game time"));
 }
 
+TEST_F(RunCommand, ExpectFailsTheRunWhenAnObjectIsNotAsSaid) {
+    const Result r = runScript(
+        "expect Canvas/Title active\n"
+        "expect Canvas/Title inactive\n"
+        "expect Nobody inactive\n"
+        "frames 1\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "outrider run: 2 script commands failed (error lines in the log)\n");
+    const std::string script = (dir_ / "script.txt").string();
+    const std::vector<std::string> lines = r.outLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], script + ":2: expect: 'Canvas/Title' is active, expected inactive");
+    EXPECT_EQ(lines[1], script + ":3: expect: no object at 'Nobody'");
+}
+
 TEST_F(RunCommand, MovePlacesTheObjectAndLoadChangesTheScene) {
     const Result r = runScript(
         "move Probe 1 2.5 -3\n"

@@ -23,9 +23,10 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
         "move Route/Checkpoint 2   0 0 0\n"
         "load Second\n"
         "frames 0\n"
-        "turn Crier Stop 2 -90",
+        "turn Crier Stop 2 -90\n"
+        "expect Level 1/Cart/Sack inactive",
         "play.txt");
-    ASSERT_EQ(script.commands.size(), 11u);
+    ASSERT_EQ(script.commands.size(), 12u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -51,6 +52,9 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[10].kind, Kind::Turn);
     EXPECT_EQ(c[10].text, "Crier Stop 2");
     EXPECT_FLOAT_EQ(c[10].yawDegrees, -90.f);
+    EXPECT_EQ(c[11].kind, Kind::Expect);
+    EXPECT_EQ(c[11].text, "Level 1/Cart/Sack");
+    EXPECT_FALSE(c[11].active);
     EXPECT_TRUE(parseScript("", "empty.txt").commands.empty());
     EXPECT_TRUE(parseScript("  # only a comment\n\n", "empty.txt").commands.empty());
 }
@@ -85,6 +89,8 @@ TEST(ScriptParse, RefusesEachBadLineNamingFileAndLine) {
         {"move Player 1 two 3", "'move': 'two' is not a number"},
         {"move Player 1 2 1e39", "'move': 1e39 is too large for a position"},
         {"turn Player", "'turn' takes an object path and an angle in degrees"},
+        {"expect Player", "'expect' takes an object path and 'active' or 'inactive'"},
+        {"expect Player on", "'expect' takes an object path and 'active' or 'inactive'"},
         {"turn Player left", "'turn': 'left' is not an angle in degrees"},
         {"move Player/ 1 2 3", "'move': 'Player/' is not an object path (names joined by '/')"},
         {"load", "'load' takes a scene name"},
