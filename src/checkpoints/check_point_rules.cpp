@@ -124,6 +124,7 @@ void checkObjective(const CheckPointSystem& self, const GameObject& level,
     std::string names;
     for (const ObjectiveManager::Objectives& o : catalogue->objectives) {
         if (o.ObjectiveName == self.ObjectiveName) return;
+        if (o.ObjectiveName.empty()) continue;  // the catalogue's own rule reports it
         names += (names.empty() ? "" : ", ") + o.ObjectiveName;
     }
     const std::string objectives =
