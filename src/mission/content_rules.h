@@ -3,11 +3,16 @@
 // RuleDesc in platform/core/type_registry.h). A rule reads a component of a built, not yet
 // woken scene through its references and reports what would break the game; these are the
 // pieces several rules share.
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
+
+namespace engine {
+struct PersistentCall;
+}
 
 namespace outrider::rules {
 
@@ -22,6 +27,11 @@ bool assigned(const engine::Ref<T>& ref, std::string_view where, engine::RuleRep
 // Whether the object carries an enabled trigger collider: what quest givers, checkpoints and
 // level props are met through.
 bool hasTrigger(const engine::GameObject& object);
+
+// Every scene call (a button's wiring, an event step's calls, a sequence's onFinished, ...)
+// held in the fields of the components on `root` and under it, inactive objects included.
+void forEachSceneCall(const engine::GameObject& root,
+                      const std::function<void(const engine::PersistentCall&)>& visit);
 
 // Whether `name` is one of the game's own persistent keys ("Score", "Px", "key", ...), which a
 // level object's name (its completion key) must never be.

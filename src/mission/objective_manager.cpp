@@ -8,6 +8,7 @@
 #include "mission/content_rules.h"
 #include "mission/level_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/widget_event.h"
 
 namespace outrider {
 
@@ -25,20 +26,33 @@ bool tagged(const engine::GameObject& o, const std::string& tag) {
     return false;
 }
 
+// Whether a scene call anywhere in the scene (a button, an event step, a sequence's end)
+// reports `name` straight to the level's LevelManager.
+bool calledIn(const std::vector<engine::GameObject*>& roots, const std::string& name,
+              const engine::GameObject& levelObject) {
+    bool found = false;
+    for (const engine::GameObject* root : roots)
+        rules::forEachSceneCall(*root, [&](const engine::PersistentCall& call) {
+            found =
+                found || (call.target.get() == &levelObject && call.component == "LevelManager" &&
+                          call.method == "TaskCompleted" && call.stringArgument == name);
+        });
+    return found;
+}
+
 // Whether anything in the level can report `name`: an ObjectiveTask checkpoint in the level
-// object's hierarchy, the car (entering and leaving report "SitInCar" and "GetOutofCar"), or
-// an enemy, whose death reports its own tag (anywhere in the scene: enemies may stand outside
-// the level object).
+// object's hierarchy, the car (entering and leaving report "SitInCar" and "GetOutofCar"), an
+// enemy, whose death reports its own tag (anywhere in the scene: enemies may stand outside
+// the level object), or a scene call to the level's TaskCompleted.
 bool reported(const std::string& name, const engine::GameObject& levelObject,
               const engine::RuleReport& report) {
     if (name == "SitInCar" || name == "GetOutofCar") return true;
     for (const CheckPointSystem* c : levelObject.getComponentsInChildren<CheckPointSystem>(true))
-        if (c->checkPointType == CheckPoint::ObjectiveTask && c->ObjectiveName == name)
-            return true;
+        if (c->checkPointType == CheckPoint::ObjectiveTask && c->ObjectiveName == name) return true;
     if (!report.sceneRoots()) return false;
     for (const engine::GameObject* root : *report.sceneRoots())
         if (tagged(*root, name)) return true;
-    return false;
+    return calledIn(*report.sceneRoots(), name, levelObject);
 }
 
 void checkObjectives(const ObjectiveManager& self, engine::RuleReport& report) {
@@ -57,9 +71,9 @@ void checkObjectives(const ObjectiveManager& self, engine::RuleReport& report) {
         else if (!reported(o.ObjectiveName, self.gameObject(), report))
             report.problem(where + "/ObjectiveName",
                            "nothing reports '" + o.ObjectiveName +
-                               "' (no ObjectiveTask checkpoint of the level names it, no enemy "
-                               "is tagged so, and it is not a car objective), so the level "
-                               "can never be won");
+                               "' (no ObjectiveTask checkpoint of the level names it, no "
+                               "scene call reports it, no enemy is tagged so, and it is not a "
+                               "car objective), so the level can never be won");
         if (timed && !(o.ObjectiveTime > 0.f))
             report.problem(where + "/ObjectiveTime",
                            fmt::format("{} s in a level against the clock (isTimeTrial); its "

@@ -75,8 +75,9 @@ TEST_F(CliTest, CheckFindsFaultsOfCheckpointChains) {
             at + "1/components/0/gameManager: not assigned",
             at + "1/components/0/hudPopupManager: not assigned",
             at + "1/components/1/objectives/1/ObjectiveName: nothing reports 'Fly' (no "
-                 "ObjectiveTask checkpoint of the level names it, no enemy is tagged so, and it is "
-                 "not a car objective), so the level can never be won",
+                 "ObjectiveTask checkpoint of the level names it, no scene call reports it, no "
+                 "enemy is tagged so, and it is not a car objective), so the level can never be "
+                 "won",
             at + "1/children/0/children/0/components/1: the chain 'Route' has 'Watch' (child 1) "
                  "active; only the first link is active, make the others inactive until their turn",
             at + "1/children/0/children/0/components/1: the chain 'Route' holds 'Signpost' (child "

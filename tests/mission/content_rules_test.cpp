@@ -37,7 +37,9 @@ class Recorder final : public engine::RuleReport {
 public:
     std::vector<std::string> lines;
     std::string prefix;
+    const std::vector<GameObject*>* roots = nullptr;  // the scene the rules look through
 
+    const std::vector<GameObject*>* sceneRoots() const override { return roots; }
     void warning(std::string_view where, std::string message) override {
 
         problem(where, "warning: " + message);
@@ -217,6 +219,7 @@ struct RuleScene {
 
     std::vector<std::string> problems() {
         Recorder r;
+        r.roots = &scene.roots();
         for (const GameObject* root : scene.roots()) visit(*root, r);
         return r.lines;
     }
@@ -232,6 +235,29 @@ struct BrokenCase {
     std::function<void(RuleScene&)> breakIt;
     std::string problem;
 };
+
+// Besides a checkpoint, an objective may be reported by the car, by an enemy's tag, or by
+// a scene call straight to the level's TaskCompleted (a button, an event sequence's end).
+TEST(ContentRules, AnObjectiveNeedsNoCheckpointWhenSomethingElseReportsIt) {
+    const std::function<void(RuleScene&)> reporters[] = {
+        [](RuleScene& s) {
+            s.make("Wolf").setTag("Fly");  // an enemy whose death reports its tag
+        },
+        [](RuleScene& s) {
+            GameObject& signal = s.make("Signal");
+            PersistentCall c = s.call(*s.levels[1], "LevelManager", "TaskCompleted");
+            c.stringArgument = "Fly";
+            signal.addComponent<engine::Button>().onClickCalls.push_back(c);
+        },
+    };
+    for (const auto& addReporter : reporters) {
+        RuleScene s;
+        s.levels[1]->getComponent<ObjectiveManager>()->objectives.push_back(
+            {"Fly", "Fly over the mill", 0.f, false});
+        addReporter(s);
+        EXPECT_EQ(s.problems(), std::vector<std::string>{});
+    }
+}
 
 TEST(ContentRules, EachBrokenSetupGivesTheProblemThatNamesIt) {
     const BrokenCase cases[] = {
@@ -292,8 +318,8 @@ TEST(ContentRules, EachBrokenSetupGivesTheProblemThatNamesIt) {
                  {"Fly", "Fly over the mill", 0.f, false});
          },
          "ObjectiveManager: objectives/2/ObjectiveName: nothing reports 'Fly' (no ObjectiveTask "
-         "checkpoint of the level names it, no enemy is tagged so, and it is not a car "
-         "objective), so the level can never be won"},
+         "checkpoint of the level names it, no scene call reports it, no enemy is tagged so, "
+         "and it is not a car objective), so the level can never be won"},
         {"timed objective without a time",
          [](RuleScene& s) {
              s.levels[0]->getComponent<ObjectiveManager>()->objectives[0].ObjectiveTime = 0.f;
