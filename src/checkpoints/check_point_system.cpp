@@ -17,8 +17,7 @@
 namespace outrider {
 
 std::string rotationText(const glm::quat& q) {
-    return "(" + engine::shortNumber(q.x) + ", " + engine::shortNumber(q.y) + ", " +
-           engine::shortNumber(q.z) + ", " + engine::shortNumber(q.w) + ")";
+    return engine::shortNumbers(q);
 }
 
 void SetActiveObjects::describe(engine::TypeInfo<SetActiveObjects>& t) {

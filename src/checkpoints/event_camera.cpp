@@ -36,7 +36,7 @@ void EventCamera::update() {
     const glm::vec3 centre = target->position() + Offset;
     // Degrees per frame, scaled by the time scale and not by the frame time.
     const float degrees = RotateSpeed * static_cast<float>(engine().time().timeScale());
-    cutscene_motion::rotateAround(transform(), centre, {0.f, 1.f, 0.f}, degrees);
+    transform().rotateAround(centre, {0.f, 1.f, 0.f}, degrees);
     transform().lookAt(centre);
 }
 

@@ -32,18 +32,18 @@ void checkCutscene(const LevelStartCutscene& self, engine::RuleReport& report) {
                        who + " drifts toward its first child (lerpBwd) but has no child");
 }
 
-}  // namespace
-
-namespace cutscene_motion {
-
+// Straight-line interpolation from `a` toward `b`; the factor is clamped to 0..1, as the usual
+// engines do.
 glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t) {
     return a + (b - a) * std::clamp(t, 0.f, 1.f);
 }
 
+// Spherical interpolation of two position vectors: the direction turns through the angle
+// between them about the origin while the length goes linearly from |a| to |b|.
 glm::vec3 slerp(glm::vec3 a, glm::vec3 b, float t) {
     t = std::clamp(t, 0.f, 1.f);
     const float la = glm::length(a), lb = glm::length(b);
-    if (la < 1e-6f || lb < 1e-6f) return cutscene_motion::lerp(a, b, t);
+    if (la < 1e-6f || lb < 1e-6f) return lerp(a, b, t);
     const glm::vec3 da = a / la, db = b / lb;
     const float cosine = std::clamp(glm::dot(da, db), -1.f, 1.f);
     const float angle = std::acos(cosine) * t;
@@ -57,29 +57,7 @@ glm::vec3 slerp(glm::vec3 a, glm::vec3 b, float t) {
     return (da * std::cos(angle) + across * std::sin(angle)) * (la + (lb - la) * t);
 }
 
-glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
-    const glm::vec3 d = to - from;
-    const float len = glm::length(d);
-    if (len <= maxStep || len < 1e-9f) return to;
-    return from + d / len * maxStep;
-}
-
-void rotateAround(engine::Transform& t, glm::vec3 point, glm::vec3 axis, float degrees) {
-    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-    t.setPosition(point + q * (t.position() - point));
-    t.setRotation(q * t.rotation());
-}
-
-glm::quat lookRotation(glm::vec3 forward, glm::vec3 up) {
-    if (glm::length(forward) < 1e-9f) return glm::quat(1.f, 0.f, 0.f, 0.f);
-    const glm::vec3 f = glm::normalize(forward);
-    glm::vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0.f, 0.f, 1.f), f);
-    r = glm::normalize(r);
-    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
-}
-
-}  // namespace cutscene_motion
+}  // namespace
 
 void LevelStartCutscene::describe(engine::TypeInfo<LevelStartCutscene>& t) {
     t.name("LevelStartCutscene")
@@ -122,23 +100,21 @@ void LevelStartCutscene::update() {
             break;
         case CutSceneType::lerpFwd:
             if (target && glm::distance(self.position(), target->position()) > StopDistance)
-                self.setPosition(
-                    cutscene_motion::lerp(self.position(), target->position(), factor));
+                self.setPosition(lerp(self.position(), target->position(), factor));
             break;
         case CutSceneType::lerpBwd:
             // The child moves with the camera, so this is a steady drift in its direction.
             if (engine::Transform* child = self.child(0))
-                self.setPosition(cutscene_motion::lerp(self.position(), child->position(), factor));
+                self.setPosition(lerp(self.position(), child->position(), factor));
             break;
         case CutSceneType::slerp:
             if (target && glm::distance(self.position(), target->position()) > StopDistance)
-                self.setPosition(
-                    cutscene_motion::slerp(self.position(), target->position(), factor));
+                self.setPosition(slerp(self.position(), target->position(), factor));
             break;
         case CutSceneType::rotateAround:
             if (target)
-                cutscene_motion::rotateAround(self, target->position(), kUp,
-                                              Speed * 10.f * engine().time().deltaTime());
+                self.rotateAround(target->position(), kUp,
+                                  Speed * 10.f * engine().time().deltaTime());
             break;
     }
 }

@@ -76,21 +76,4 @@ inline float cutsceneLerpFactor(float speed, float dt) {
     return speed * 0.1f * dt;
 }
 
-// One-step motions shared by the cutscene cameras and the event movers. Interpolation
-// factors are clamped to 0..1, as the usual engines do.
-namespace cutscene_motion {
-// Straight-line interpolation from `a` toward `b`.
-glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t);
-// Spherical interpolation of two position vectors: the direction turns through the angle
-// between them about the origin while the length goes linearly from |a| to |b|.
-glm::vec3 slerp(glm::vec3 a, glm::vec3 b, float t);
-// From `from` toward `to` by at most `maxStep`, never past `to`.
-glm::vec3 moveTowards(glm::vec3 from, glm::vec3 to, float maxStep);
-// Turns `t` (position and orientation) by `degrees` about the axis through `point`.
-void rotateAround(engine::Transform& t, glm::vec3 point, glm::vec3 axis, float degrees);
-// The rotation whose +z faces along `forward` with `up` kept up (the identity for a zero
-// forward; any sideways axis when forward is along up).
-glm::quat lookRotation(glm::vec3 forward, glm::vec3 up = {0.f, 1.f, 0.f});
-}  // namespace cutscene_motion
-
 }  // namespace outrider

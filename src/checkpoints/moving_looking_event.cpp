@@ -6,6 +6,7 @@
 
 #include "checkpoints/level_start_cutscene.h"
 #include "platform/core/engine.h"
+#include "platform/core/motion.h"
 #include "platform/packages/rpg/event_sequencer.h"
 #include "platform/physics/character_controller.h"
 
@@ -67,7 +68,7 @@ void MovingLookingEvent::turn(float dt) {
     glm::vec3 d = lookAt->position() - self.position();
     if (lockYAngle) d.y = 0.f;
     if (glm::length(d) < 1e-6f) return;  // straight above or below with lockYAngle, or on it
-    const glm::quat facing = cutscene_motion::lookRotation(d);
+    const glm::quat facing = engine::lookRotation(d);
     self.setRotation(glm::slerp(self.rotation(), facing, std::clamp(dt * lookSpeed, 0.f, 1.f)));
 }
 
@@ -88,8 +89,7 @@ void MovingLookingEvent::move(float dt) {
     // Measured before moving: at exactly reachDistance the step both moves and arrives.
     const float r = glm::distance(self.position(), destinationPosition);
     if (r >= reachDistance)
-        self.setPosition(
-            cutscene_motion::moveTowards(self.position(), destinationPosition, moveSpeed * dt));
+        self.setPosition(engine::moveTowards(self.position(), destinationPosition, moveSpeed * dt));
     if (r <= reachDistance) arrive();
 }
 

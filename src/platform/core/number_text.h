@@ -12,4 +12,16 @@ inline std::string shortNumber(float value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
+// A vector's or quaternion's components in order, "(1, 0.5, -2)" (a quaternion reads
+// "(x, y, z, w)").
+template <class V>
+std::string shortNumbers(const V& v) {
+    std::string out = "(";
+    for (int i = 0; i < static_cast<int>(V::length()); ++i) {
+        if (i) out += ", ";
+        out += shortNumber(v[i]);
+    }
+    return out + ")";
+}
+
 }  // namespace engine

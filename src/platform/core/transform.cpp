@@ -191,12 +191,22 @@ void Transform::rotate(glm::vec3 eulerDegrees, bool inWorldSpace) {
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
     const glm::vec3 to = target - position();
     if (glm::length(to) < 1e-6f) return;
-    const glm::vec3 f = glm::normalize(to);
-    glm::vec3 r = glm::cross(worldUp, f);
+    setRotation(lookRotation(to, worldUp));
+}
+
+void Transform::rotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    setPosition(point + q * (position() - point));
+    setRotation(q * rotation());
+}
+
+glm::quat lookRotation(glm::vec3 forward, glm::vec3 up) {
+    if (glm::length(forward) < 1e-9f) return glm::quat(1.f, 0.f, 0.f, 0.f);
+    const glm::vec3 f = glm::normalize(forward);
+    glm::vec3 r = glm::cross(up, f);
     if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking along up
     r = glm::normalize(r);
-    const glm::vec3 u = glm::cross(f, r);
-    setRotation(glm::quat_cast(glm::mat3(r, u, f)));  // columns: where x, y and z go
+    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));  // columns: where x, y, z go
 }
 
 }  // namespace engine

@@ -77,6 +77,9 @@ public:
     void rotate(glm::vec3 eulerDegrees, bool inWorldSpace = false);
     // Turns +z toward `target`, keeping `worldUp` up.
     void lookAt(glm::vec3 target, glm::vec3 worldUp = {0.f, 1.f, 0.f});
+    // Turns this transform (position and orientation) by `degrees` about the axis through
+    // `point`.
+    void rotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
 
     // Change tracking for whatever mirrors poses elsewhere (physics keeps its own copy of every
     // collider's pose). Every write of a local value or the parent stamps the transform with
@@ -108,5 +111,9 @@ private:
     void touch() { poseStamp_ = poseEpoch(); }
     static inline std::atomic<std::uint32_t> poseEpoch_{1};
 };
+
+// The rotation whose +z faces along `forward` with `up` kept up: the identity for a zero
+// forward, and any sideways axis when forward is along up.
+glm::quat lookRotation(glm::vec3 forward, glm::vec3 up = {0.f, 1.f, 0.f});
 
 }  // namespace engine

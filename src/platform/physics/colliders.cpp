@@ -16,9 +16,8 @@ namespace {
 void checkBox(const BoxCollider& box, RuleReport& report) {
     const glm::vec3 s = box.size;
     if (s.x > 0 && s.y > 0 && s.z > 0) return;
-    report.problem("size", "the BoxCollider on '" + box.gameObject().name() + "' has a size of (" +
-                               shortNumber(s.x) + ", " + shortNumber(s.y) + ", " +
-                               shortNumber(s.z) + "); every side must be above 0");
+    report.problem("size", "the BoxCollider on '" + box.gameObject().name() + "' has a size of " +
+                               shortNumbers(s) + "; every side must be above 0");
 }
 
 void checkNotNegative(RuleReport& report, const Component& c, const char* type, const char* field,
