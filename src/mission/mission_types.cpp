@@ -15,6 +15,7 @@
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
 #include "mission/objective_manager.h"
+#include "player/player_types.h"
 
 namespace outrider {
 
@@ -31,6 +32,7 @@ void registerMissionTypes() {
     r.add<NM_MoveToDes>();
     r.add<NM_Patrol>();
     registerCheckpointTypes();
+    registerPlayerTypes();
     r.add<LoadingBarScript>();
     r.add<levelmanager>();
     r.add<Charactere>();

@@ -9,8 +9,13 @@
 #include "platform/input/input.h"
 #include "platform/nav/navigation.h"
 #include "platform/packages/ads/simulated_mediation.h"
+#include "platform/packages/car/car_types.h"
 #include "platform/packages/fader/scene_fader.h"
+#include "platform/packages/joystick/joystick_types.h"
+#include "platform/packages/riding/riding_types.h"
 #include "platform/packages/rpg/event_activator.h"
+#include "platform/packages/thirdperson/thirdperson_types.h"
+#include "platform/packages/virtualinput/virtual_input_types.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_types.h"
 #include "platform/store/store.h"
@@ -29,6 +34,11 @@ void registerEngineTypes() {
     registerAudioTypes();
     registerFaderTypes();
     registerRpgTypes();
+    registerVirtualInputTypes();
+    registerJoystickTypes();
+    registerThirdPersonTypes();
+    registerRidingTypes();
+    registerCarTypes();
 }
 
 Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&)>& prepareLog) {

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the package's component and record types by name, once, before scene files are read.
+
+namespace engine {
+
+void registerThirdPersonTypes();
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace outrider {
+
+// Registers every component and record of the player subsystem (mounting, cameras, the small
+// player-side behaviours, vehicle entry and exit) by name, once, before scene files are read
+// (registerMissionTypes calls it).
+void registerPlayerTypes();
+
+}  // namespace outrider
