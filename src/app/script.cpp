@@ -138,8 +138,24 @@ public:
                 break;
             }
             case Kind::Expect: {
+                if (w.size() >= 7 && w[w.size() - 5].text == "near") {
+                    c.near = true;
+                    const std::size_t first = w.size() - 4;
+                    c.position =
+                        glm::vec3(number(name, w[first].text), number(name, w[first + 1].text),
+                                  number(name, w[first + 2].text));
+                    c.radius = number(name, w.back().text);
+                    if (c.radius < 0)
+                        fail(fmt::format("'expect': the distance cannot be negative ({})",
+                                         w.back().text));
+                    c.text = path(name,
+                                  trimmed(text.substr(0, w[first - 1].offset).substr(w[1].offset)));
+                    break;
+                }
                 if (w.size() < 3 || (w.back().text != "active" && w.back().text != "inactive"))
-                    fail("'expect' takes an object path and 'active' or 'inactive'");
+                    fail(
+                        "'expect' takes an object path and 'active' or 'inactive', or 'near' "
+                        "and x y z and a distance");
                 c.active = w.back().text == "active";
                 c.text = path(name, trimmed(text.substr(0, w.back().offset).substr(w[1].offset)));
                 break;
@@ -163,6 +179,13 @@ private:
             fail(fmt::format("'{}': unknown key '{}' (key names are lowercase: '{}')", command,
                              name, lower));
         fail(fmt::format("'{}': unknown key '{}'", command, name));
+    }
+
+    float number(std::string_view command, std::string_view word) const {
+        double v = 0;
+        if (!parseNumber(word, v) || std::abs(v) > std::numeric_limits<float>::max())
+            fail(fmt::format("'{}': '{}' is not a number", command, word));
+        return static_cast<float>(v);
     }
 
     std::string path(std::string_view command, std::string_view p) const {

@@ -17,6 +17,9 @@
 //     expect Level 1/Cart/Sack active
 //                         that object is (or, with "inactive", is not) active in the
 //                         hierarchy now; otherwise an error line, as for a missing object
+//     expect Car near 40 0 12 3
+//                         that object stands within 3 m of (40, 0, 12) now; otherwise an
+//                         error line giving where it is
 //
 // Keys are named as Input names them ("e", "0", "space", "left shift", "[+]"). An object
 // path is the names of the objects from a root of the scene down, joined by "/"
@@ -44,9 +47,11 @@ struct ScriptCommand {
     double seconds = 0;        // wait
     std::uint64_t frames = 0;  // frames
     std::string text;          // the key (press, release, tap), path (click, move) or scene
-    glm::vec3 position{0.f};   // move
+    glm::vec3 position{0.f};   // move, expect near
     float yawDegrees = 0.f;    // turn
-    bool active = true;        // expect
+    bool active = true;        // expect active / inactive
+    bool near = false;         // expect near: within `radius` of `position`
+    float radius = 0.f;
 };
 
 struct Script {

@@ -1,9 +1,11 @@
 #include "script_runner.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/number_text.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/selectable.h"
@@ -100,11 +102,22 @@ void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
         target->transform().setPosition(c.position);
         return;
     }
+    if (c.kind == Kind::Expect && c.near) {
+        const glm::vec3 at = target->transform().position();
+        const float distance = glm::length(at - c.position);
+        if (!(distance <= c.radius))
+            fail(script, c,
+                 fmt::format("'{}' is at ({:.2f}, {:.2f}, {:.2f}), {:.2f} m from {}, expected "
+                             "within {}",
+                             c.text, at.x, at.y, at.z, distance, engine::shortNumbers(c.position),
+                             engine::shortNumber(c.radius)));
+        return;
+    }
     if (c.kind == Kind::Expect) {
         if (target->activeInHierarchy() != c.active)
             fail(script, c,
-                 fmt::format("'{}' is {}, expected {}", c.text,
-                             c.active ? "inactive" : "active", c.active ? "active" : "inactive"));
+                 fmt::format("'{}' is {}, expected {}", c.text, c.active ? "inactive" : "active",
+                             c.active ? "active" : "inactive"));
         return;
     }
     if (c.kind == Kind::Turn) {

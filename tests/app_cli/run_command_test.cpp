@@ -76,14 +76,19 @@ TEST_F(RunCommand, ExpectFailsTheRunWhenAnObjectIsNotAsSaid) {
         "expect Canvas/Title active\n"
         "expect Canvas/Title inactive\n"
         "expect Nobody inactive\n"
+        "move Canvas/Title 3 0 4\n"
+        "expect Canvas/Title near 0 0 0 5\n"
+        "expect Canvas/Title near 0 0 0 4.9\n"
         "frames 1\n");
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "outrider run: 2 script commands failed (error lines in the log)\n");
+    EXPECT_EQ(r.err, "outrider run: 3 script commands failed (error lines in the log)\n");
     const std::string script = (dir_ / "script.txt").string();
     const std::vector<std::string> lines = r.outLines();
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], script + ":2: expect: 'Canvas/Title' is active, expected inactive");
     EXPECT_EQ(lines[1], script + ":3: expect: no object at 'Nobody'");
+    EXPECT_EQ(lines[2], script + ":6: expect: 'Canvas/Title' is at (3.00, 0.00, 4.00), 5.00 m "
+                                 "from (0, 0, 0), expected within 4.9");
 }
 
 TEST_F(RunCommand, MovePlacesTheObjectAndLoadChangesTheScene) {

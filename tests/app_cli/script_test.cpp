@@ -24,9 +24,10 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
         "load Second\n"
         "frames 0\n"
         "turn Crier Stop 2 -90\n"
-        "expect Level 1/Cart/Sack inactive",
+        "expect Level 1/Cart/Sack inactive\n"
+        "expect Town Car near 40 0.5 -12 3",
         "play.txt");
-    ASSERT_EQ(script.commands.size(), 12u);
+    ASSERT_EQ(script.commands.size(), 13u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -55,6 +56,11 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[11].kind, Kind::Expect);
     EXPECT_EQ(c[11].text, "Level 1/Cart/Sack");
     EXPECT_FALSE(c[11].active);
+    EXPECT_FALSE(c[11].near);
+    EXPECT_TRUE(c[12].near);
+    EXPECT_EQ(c[12].text, "Town Car");
+    EXPECT_EQ(c[12].position, glm::vec3(40.f, 0.5f, -12.f));
+    EXPECT_FLOAT_EQ(c[12].radius, 3.f);
     EXPECT_TRUE(parseScript("", "empty.txt").commands.empty());
     EXPECT_TRUE(parseScript("  # only a comment\n\n", "empty.txt").commands.empty());
 }
@@ -89,8 +95,17 @@ TEST(ScriptParse, RefusesEachBadLineNamingFileAndLine) {
         {"move Player 1 two 3", "'move': 'two' is not a number"},
         {"move Player 1 2 1e39", "'move': 1e39 is too large for a position"},
         {"turn Player", "'turn' takes an object path and an angle in degrees"},
-        {"expect Player", "'expect' takes an object path and 'active' or 'inactive'"},
-        {"expect Player on", "'expect' takes an object path and 'active' or 'inactive'"},
+        {"expect Player",
+         "'expect' takes an object path and 'active' or 'inactive', or 'near' and x y z and a "
+         "distance"},
+        {"expect Player on",
+         "'expect' takes an object path and 'active' or 'inactive', or 'near' and x y z and a "
+         "distance"},
+        {"expect Player near 1 2 3",
+         "'expect' takes an object path and 'active' or 'inactive', or 'near' and x y z and a "
+         "distance"},
+        {"expect Player near 1 two 3 4", "'expect': 'two' is not a number"},
+        {"expect Player near 1 2 3 -1", "'expect': the distance cannot be negative (-1)"},
         {"turn Player left", "'turn': 'left' is not an angle in degrees"},
         {"move Player/ 1 2 3", "'move': 'Player/' is not an object path (names joined by '/')"},
         {"load", "'load' takes a scene name"},
