@@ -1,11 +1,15 @@
 #include "platform/packages/joystick/joystick_types.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/type_registry.h"
+#include "platform/packages/joystick/joystick.h"
 
 namespace engine {
 
 void registerJoystickTypes() {
-    [[maybe_unused]] TypeRegistry& r = TypeRegistry::global();
+    TypeRegistry& r = TypeRegistry::global();
+    r.add<AlphaControll>();
+    r.add<Joystick>();
 }
 
 }  // namespace engine

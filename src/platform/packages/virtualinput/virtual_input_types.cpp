@@ -1,11 +1,16 @@
 #include "platform/packages/virtualinput/virtual_input_types.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/type_registry.h"
+#include "platform/packages/virtualinput/virtual_axis.h"
+#include "platform/packages/virtualinput/virtual_button.h"
 
 namespace engine {
 
 void registerVirtualInputTypes() {
-    [[maybe_unused]] TypeRegistry& r = TypeRegistry::global();
+    TypeRegistry& r = TypeRegistry::global();
+    r.add<VirtualButton>();
+    r.add<VirtualAxis>();
 }
 
 }  // namespace engine
