@@ -1,4 +1,7 @@
 // Rigid bodies: forces, gravity, poses moved by code, and the collision hook.
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
 #include "physics_fixture.h"
 
 namespace physicstest {
@@ -123,6 +126,62 @@ TEST(Bodies, ChangesToTheBodyTakeEffectAtTheNextStep) {
     const auto hit = f.physics.raycast(at + glm::vec3(0, 5, 0), {0, -1, 0}, 10);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject()->name(), "Ball");
+}
+
+// A crate dropped half over the edge of a ledge: free, it tips off; frozen, nothing turns it.
+struct FreezeCase {
+    const char* name;
+    bool freeze;
+    bool turns;
+};
+
+class FreezeRotation : public testing::TestWithParam<FreezeCase> {};
+
+TEST_P(FreezeRotation, KeepsContactsFromTurningTheBody) {
+    const FreezeCase& c = GetParam();
+    PhysicsFixture f;
+    f.physics.setGravity({0, -9.81f, 0});
+    f.box("Ledge", {-2, -0.5f, 0}, {4, 1, 4});  // top at y 0, edge at x 0
+    auto& crate = f.box("Crate", {0.3f, 1.f, 0}, {1, 1, 1});
+    Rigidbody& rb = crate.gameObject().addComponent<Rigidbody>();
+    rb.freezeRotation = c.freeze;
+    float maxSpin = 0;
+    for (int i = 0; i < 90; ++i) {
+        f.step();
+        maxSpin = std::max(maxSpin, glm::length(rb.angularVelocity()));
+    }
+    const float turned = glm::degrees(glm::angle(rb.transform().rotation()));
+    if (c.turns) {
+        EXPECT_GT(turned, 20.f);
+        EXPECT_GT(maxSpin, 1.f);
+    } else {
+        EXPECT_LT(turned, 1e-3f);
+        EXPECT_EQ(maxSpin, 0.f);
+        EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.05f);  // rests on the edge
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, FreezeRotation,
+                         testing::Values(FreezeCase{"Free", false, true},
+                                         FreezeCase{"Frozen", true, false}),
+                         caseName<FreezeCase>);
+
+TEST(FreezeRotation, CodeStillTurnsAFrozenBodyAndLiftingItFreesIt) {
+    PhysicsFixture f;
+    f.physics.setGravity({0, -9.81f, 0});
+    f.box("Ledge", {-2, -0.5f, 0}, {4, 1, 4});
+    auto& crate = f.box("Crate", {0.3f, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& rb = crate.gameObject().addComponent<Rigidbody>();
+    rb.freezeRotation = true;
+    f.step(30);
+    const glm::quat yaw = glm::angleAxis(glm::radians(30.f), glm::vec3(0, 1, 0));
+    rb.transform().setRotation(yaw);  // a teleport, kept while frozen
+    f.step(30);
+    EXPECT_LT(glm::degrees(glm::angle(glm::inverse(yaw) * rb.transform().rotation())), 1e-3f);
+    EXPECT_EQ(rb.angularVelocity(), glm::vec3(0.f));
+    rb.freezeRotation = false;  // followed at the next step: it tips off the edge
+    f.step(60);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(yaw) * rb.transform().rotation())), 20.f);
 }
 
 // A ball dropped on a floor: the hook comes once per meeting, however long it rests.

@@ -15,7 +15,8 @@ TEST(PhysicsTypes, AreFoundByNameWithTheirFields) {
         {"CapsuleCollider", {"isTrigger", "center", "radius", "height"}},
         {"CharacterController",
          {"center", "radius", "height", "slopeLimit", "stepOffset", "skinWidth"}},
-        {"Rigidbody", {"mass", "isKinematic", "useGravity", "drag", "angularDrag"}},
+        {"Rigidbody",
+         {"mass", "isKinematic", "useGravity", "drag", "angularDrag", "freezeRotation"}},
     };
     for (const auto& [type, fields] : expected) {
         const engine::TypeDesc* t = engine::TypeRegistry::global().find(type);

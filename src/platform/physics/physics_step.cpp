@@ -87,6 +87,9 @@ void Physics::Impl::applyBodies(float dt) {
             body->setFlags(flags);
             body->setGravity(rb.useGravity ? physics::toBt(gravity) : btVector3(0, 0, 0));
         }
+        // A frozen body: contacts and forces give it no turn, and it keeps none it had.
+        body->setAngularFactor(rb.freezeRotation ? btScalar(0) : btScalar(1));
+        if (rb.freezeRotation) body->setAngularVelocity(btVector3(0, 0, 0));
         if (rb.velocitySet_) body->setLinearVelocity(physics::toBt(rb.velocity_));
         if (rb.pendingVelocity_ != glm::vec3(0.f))
             body->setLinearVelocity(body->getLinearVelocity() + physics::toBt(rb.pendingVelocity_));

@@ -75,6 +75,7 @@ void Rigidbody::describe(TypeInfo<Rigidbody>& t) {
         .field("useGravity", &Rigidbody::useGravity)
         .field("drag", &Rigidbody::drag)
         .field("angularDrag", &Rigidbody::angularDrag)
+        .field("freezeRotation", &Rigidbody::freezeRotation)
         .rule(checkRigidbody);
 }
 

@@ -27,6 +27,10 @@ public:
     bool useGravity = true;
     float drag = 0.f;  // linear damping
     float angularDrag = 0.05f;
+    // Nothing but code turns the body: contacts and forces leave its rotation alone, and it
+    // has no angular velocity while this is set. Its rotation can still be written (a
+    // teleport, like any pose written by code).
+    bool freezeRotation = false;
 
     glm::vec3 velocity() const;
     void setVelocity(glm::vec3 v);
