@@ -108,22 +108,22 @@ TEST(InputKeys, UnknownNameIsOneErrorPerNameAndReadsFalse) {
 TEST(InputButtons, DefaultBindings) {
     struct Case {
         const char* button;
-        const char* key;  // nullptr: the left mouse button
+        const char* key;  // nullptr: the mouse button
+        int mouse = 0;
     };
-    const Case cases[] = {{"Fire1", "left ctrl"},
-                          {"Fire1", nullptr},
-                          {"Jump", "space"},
-                          {"Submit", "return"},
-                          {"Cancel", "escape"}};
+    const Case cases[] = {{"Fire1", "left ctrl"}, {"Fire1", nullptr, 0}, {"Fire2", "left alt"},
+                          {"Fire2", nullptr, 1},  {"Jump", "space"},     {"Sprint", "left shift"},
+                          {"Submit", "return"},   {"Cancel", "escape"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " by " + (c.key ? c.key : "mouse 0"));
+        SCOPED_TRACE(std::string(c.button) + " by " +
+                     (c.key ? c.key : "mouse " + std::to_string(c.mouse)));
         Log log;
         Input in(log);
         auto send = [&](bool down) {
             if (c.key) {
                 down ? in.queueKeyDown(c.key) : in.queueKeyUp(c.key);
             } else {
-                in.queueMouseButton(0, down);
+                in.queueMouseButton(c.mouse, down);
             }
             in.beginFrame();
         };

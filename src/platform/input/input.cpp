@@ -22,7 +22,9 @@ std::string lowercase(std::string_view name) {
 
 Input::Input(Log& log) : log_(log), keys_(keyNames().size()) {
     defineButton("Fire1", {"left ctrl"}, {0});
+    defineButton("Fire2", {"left alt"}, {1});
     defineButton("Jump", {"space"});
+    defineButton("Sprint", {"left shift"});
     defineButton("Submit", {"return"});
     defineButton("Cancel", {"escape"});
 
@@ -260,6 +262,10 @@ bool Input::getKeyUp(std::string_view name) const {
 }
 
 // ---- buttons ----
+
+bool Input::hasButton(std::string_view name) const {
+    return findButton(name) != nullptr;
+}
 
 bool Input::defineButton(std::string_view name, const std::vector<std::string>& keys,
                          const std::vector<int>& mouseButtons) {

@@ -17,7 +17,9 @@
 // Buttons. A virtual button is held while any of its sources is held: keys, mouse buttons, and
 // code (`pressButton` / `releaseButton`, as on-screen touch buttons do). The defaults:
 //   Fire1  = mouse button 0 or "left ctrl"
+//   Fire2  = mouse button 1 or "left alt"   (aiming)
 //   Jump   = "space"
+//   Sprint = "left shift"   (on-screen run and gallop buttons press it too)
 //   Submit = "return"
 //   Cancel = "escape"
 // `defineButton` adds a button or replaces the sources of one. Pressing a button from code
@@ -102,6 +104,8 @@ public:
     // Virtual buttons.
     // Adds `name`, or replaces its key and mouse sources (a code press is kept). Returns false
     // when a source was unknown; that source is logged and left out, the rest still apply.
+    // Whether a button of that name exists (a default, defined, or pressed from code).
+    bool hasButton(std::string_view name) const;
     bool defineButton(std::string_view name, const std::vector<std::string>& keys,
                       const std::vector<int>& mouseButtons = {});
     // Code as a source: takes effect at once, so a press from the UI event pass is seen by this

@@ -60,11 +60,11 @@ void CarController::awake() {
         return;
     }
     body_->freezeRotation = true;
-    // The pedals are on-screen buttons with no keys of their own; defining them here lets
-    // the car read them before the first touch has pressed them.
+    // The pedals are on-screen buttons with no keys of their own; defining them here (when
+    // nothing has yet) lets the car read them before the first touch has pressed them.
     if (Input* in = engine().findService<Input>()) {
         for (const std::string* pedal : {&throttleButton, &brakeButton})
-            if (!pedal->empty()) in->defineButton(*pedal, {});
+            if (!pedal->empty() && !in->hasButton(*pedal)) in->defineButton(*pedal, {});
     }
 }
 

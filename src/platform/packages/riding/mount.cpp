@@ -61,7 +61,7 @@ void Mount::describe(TypeInfo<Mount>& t) {
         .field("comeSpeed", &Mount::comeSpeed)
         .field("throttleAxis", &Mount::throttleAxis)
         .field("steerAxis", &Mount::steerAxis)
-        .field("sprintKey", &Mount::sprintKey)
+        .field("sprintButton", &Mount::sprintButton)
         .field("animator", &Mount::animator)
         .method("DestroySelf", &Mount::destroySelf);
 }
@@ -154,7 +154,7 @@ void Mount::ridden(float dt, float& targetSpeed, float& turn) const {
     const float throttle = std::clamp(input->getAxis(throttleAxis), -1.f, 1.f);
     const float steer = std::clamp(input->getAxis(steerAxis), -1.f, 1.f);
     if (throttle > 0)
-        targetSpeed = throttle * (input->getKey(sprintKey) ? gallopSpeed : trotSpeed);
+        targetSpeed = throttle * (input->getButton(sprintButton) ? gallopSpeed : trotSpeed);
     else if (throttle < 0)
         targetSpeed = throttle * walkSpeed;
     // Turning tightens up to a trot and eases off toward a full gallop.

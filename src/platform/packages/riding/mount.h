@@ -48,7 +48,7 @@ public:
     float comeSpeed = 5.f;  // m/s, walking to a call
     std::string throttleAxis = "Vertical";
     std::string steerAxis = "Horizontal";
-    std::string sprintKey = "left shift";
+    std::string sprintButton = "Sprint";  // held: "left shift", or an on-screen gallop button
     Ref<Animator> animator;
 
     // Someone sits on it or is getting on or off it.

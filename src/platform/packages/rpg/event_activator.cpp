@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
+#include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/event_sequencer.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void registerRpgTypes() {
     r.add<EventStep>();
     r.add<EventSequencer>();
     r.add<EventActivator>();
+    r.add<CharacterStatus>();
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ void ThirdPersonInput::describe(TypeInfo<ThirdPersonInput>& t) {
         .field("verticalAxis", &ThirdPersonInput::verticalAxis)
         .field("lookXAxis", &ThirdPersonInput::lookXAxis)
         .field("lookYAxis", &ThirdPersonInput::lookYAxis)
-        .field("sprintKey", &ThirdPersonInput::sprintKey)
+        .field("sprintButton", &ThirdPersonInput::sprintButton)
         .field("crouchKey", &ThirdPersonInput::crouchKey)
         .field("strafeKey", &ThirdPersonInput::strafeKey)
         .field("aimButton", &ThirdPersonInput::aimButton)
@@ -27,9 +27,11 @@ void ThirdPersonInput::describe(TypeInfo<ThirdPersonInput>& t) {
 
 void ThirdPersonInput::awake() {
     input_ = engine().findService<Input>();
-    // The usual second fire button (right mouse button or left alt) is not one of Input's
-    // own; define it so that aiming works and reading it is not an unknown name.
-    if (input_ && aimButton == "Fire2") input_->defineButton("Fire2", {"left alt"}, {1});
+    // Buttons a scene names that Input does not know yet get defined with no keys, so that
+    // reading them is not an unknown name before an on-screen button first presses them.
+    if (input_)
+        for (const std::string* b : {&aimButton, &jumpButton, &sprintButton})
+            if (!b->empty() && !input_->hasButton(*b)) input_->defineButton(*b, {});
 }
 
 glm::vec2 ThirdPersonInput::moveInput() const {
@@ -66,7 +68,7 @@ void ThirdPersonInput::poll() const {
     const float length = glm::length(move_);
     if (length > 1.f) move_ /= length;
     look_ = {in.getAxis(lookXAxis), in.getAxis(lookYAxis)};
-    sprint_ = in.getKey(sprintKey);
+    sprint_ = in.getButton(sprintButton);
     jump_ = in.getButtonDown(jumpButton);
     // The toggles and the held aim change on edges only, so code may set the flags too. The
     // reading happens once a frame, which keeps each edge to one toggle.

@@ -5,7 +5,7 @@
 //
 // - Move: the two movement axes as (x right, y forward), cut to length 1 so a diagonal is
 //   no faster than straight on. Look: the two look axes, raw (pointer movement).
-// - Sprint is held (`sprintKey`), aim is held (`aimButton`: pressing sets `aiming`,
+// - Sprint is held (`sprintButton`), aim is held (`aimButton`: pressing sets `aiming`,
 //   releasing clears it), crouch and strafe toggle on each press of their keys. The three
 //   flags are public so that game code (an aim button on screen, a cutscene) can set them too;
 //   a key or button edge then changes them again.
@@ -36,10 +36,10 @@ public:
     std::string verticalAxis = "Vertical";
     std::string lookXAxis = "Mouse X";
     std::string lookYAxis = "Mouse Y";
-    std::string sprintKey = "left shift";
-    std::string crouchKey = "c";      // toggles
-    std::string strafeKey = "tab";    // toggles
-    std::string aimButton = "Fire2";  // held
+    std::string sprintButton = "Sprint";  // held: "left shift", or an on-screen run button
+    std::string crouchKey = "c";          // toggles
+    std::string strafeKey = "tab";        // toggles
+    std::string aimButton = "Fire2";      // held
     std::string jumpButton = "Jump";
     bool hasShootingWeapon = false;
 
