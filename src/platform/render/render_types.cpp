@@ -1,16 +1,23 @@
 #include "platform/render/render_types.h"
 
-#include "platform/render/camera.h"
 #include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_assets.h"
 
 namespace engine {
 
 void registerRenderTypes(TypeRegistry& registry) {
     registry.add<Camera>();
     registry.add<ParticleSystem>();
+    registry.add<Texture>();
+    registry.add<Material>();
+    registerRenderAssetKinds();
 }
 
-void registerRenderTypes() { registerRenderTypes(TypeRegistry::global()); }
+void registerRenderTypes() {
+    registerRenderTypes(TypeRegistry::global());
+}
 
 }  // namespace engine

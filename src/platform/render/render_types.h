@@ -3,7 +3,8 @@
 
 namespace engine {
 
-// Registers the camera and the particle effect by name, once, before scene files are read.
+// Registers the camera, the particle effect, the texture and the material by name, and the
+// texture and material asset kinds, once, before scene files are read.
 void registerRenderTypes(TypeRegistry& registry);
 void registerRenderTypes();  // the global registry
 

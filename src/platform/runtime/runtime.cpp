@@ -17,6 +17,7 @@
 #include "platform/packages/thirdperson/thirdperson_types.h"
 #include "platform/packages/virtualinput/virtual_input_types.h"
 #include "platform/physics/physics.h"
+#include "platform/render/material.h"
 #include "platform/render/render_types.h"
 #include "platform/store/store.h"
 #include "platform/ui/gui.h"
@@ -69,6 +70,7 @@ Runtime makeRuntime(const RuntimeOptions& options, const std::function<bool(Log&
     e.provideAs<Adverts>(*r.adverts);
     r.audio = &e.addService<Audio>(options.audioBackend ? options.audioBackend() : nullptr);
     r.gui = &e.addService<GuiPass>();
+    e.addService<Materials>();
 
     std::unique_ptr<Store> store;
     switch (options.store) {
