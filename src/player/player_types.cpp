@@ -2,8 +2,24 @@
 
 #include "platform/core/type_registry.h"
 // <riding-cameras-behaviours-includes>
+#include "player/aim_controller.h"
+#include "player/animation_mix.h"
+#include "player/camera_follow.h"
+#include "player/cursor_lock.h"
+#include "player/look_at_camera.h"
+#include "player/minimap_on_off_c.h"
+#include "player/mount_legacy_c.h"
+#include "player/movement.h"
+#include "player/player_controller.h"
+#include "player/ride_on_off.h"
+#include "player/teleporter_c.h"
+#include "player/texture_selector.h"
+#include "player/unparent.h"
 // </riding-cameras-behaviours-includes>
 // <vehicle-includes>
+#include "player/controls_shift.h"
+#include "player/travone_enter_exit_car.h"
+#include "player/travone_enter_exit_player.h"
 // </vehicle-includes>
 
 namespace outrider {
@@ -11,8 +27,27 @@ namespace outrider {
 void registerPlayerTypes() {
     [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::global();
     // <riding-cameras-behaviours>
+    r.add<MountLegacyC>();
+    r.add<RideOnOff>();
+    r.add<CameraFollow>();
+    r.add<LookAtCamera>();
+    r.add<AimController>();
+    r.add<PlayerController>();
+    r.add<SwitchAimModeC>();
+    r.add<CursorLockHide>();
+    r.add<LockMouseC>();
+    r.add<MinimapOnOffC>();
+    r.add<Unparent>();
+    r.add<TeleporterC>();
+    r.add<UpperBodyAnimationMixC>();
+    r.add<SetAnimationSpeedC>();
+    r.add<TextureSelector>();
+    r.add<Movement>();
     // </riding-cameras-behaviours>
     // <vehicle>
+    r.add<Travone_EnterExitCar>();
+    r.add<Travone_EnterExitPlayer>();
+    r.add<ControlsShift>();
     // </vehicle>
 }
 

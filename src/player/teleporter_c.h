@@ -1,0 +1,29 @@
+#pragma once
+// TeleporterC: a trigger volume that sends the player to another map. Only a collider tagged
+// "Player" is taken, and not while GlobalConditionC::freezePlayer is set unless
+// `allowMountEnter` (the player may be frozen riding a toolkit mount). It writes
+// `spawnPointName` into the player's CharacterStatus (the spawner of the next scene places the
+// player there) and calls `ChangeMap`: every object tagged "Mount" is sent "DestroySelf" (no
+// receiver needed), and the scene `teleportToMap` is loaded at once, replacing this one.
+//
+// A player without a CharacterStatus is still sent, with a warning that it keeps no spawn point.
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/type_info.h"
+
+namespace outrider {
+
+class TeleporterC : public engine::Behaviour {
+public:
+    std::string teleportToMap = "Level1";
+    std::string spawnPointName = "PlayerSpawn1";
+    bool allowMountEnter = true;
+
+    void onTriggerEnter(engine::Collider& other) override;
+    void ChangeMap();
+
+    static void describe(engine::TypeInfo<TeleporterC>& t);
+};
+
+}  // namespace outrider

@@ -1,0 +1,100 @@
+#pragma once
+// Travone_EnterExitPlayer: sits on the on-foot player and looks for a car in front of it.
+//
+// Every frame it casts a ray straight ahead of the player (from `rayHeight` above the
+// player's position for a third-person player, from the position itself for a first-person
+// one) up to `maxRayDistance`. While the ray meets a car (an object with a
+// Travone_EnterExitCar on it or above it) that nobody sits in, the HUD's sit-in button is
+// shown; the frame the ray meets anything else, or nothing, it is hidden. The enter/exit key
+// of the car settings sends the car "Act" at once; the sit-in button fades the screen, takes
+// the on-foot controls away and sends "Act" a second later (the SitCar sequence).
+//
+// The ray passes through trigger volumes (checkpoints, quest givers, zones): they are
+// invisible, and a car standing in one is still the car the player looks at.
+//
+// With the keyboard controller type and `showGui` set, a key prompt is drawn on the
+// immediate-mode GUI ("Press ''f'' key to Get In").
+//
+// While this component is live it shows `TPSCamera` (the on-foot camera); when it stops being
+// live (the player got into a car and is hidden) it hides that camera and the sit-in button.
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/selectable.h"
+
+namespace outrider {
+
+class GameManager;
+class Travone_EnterExitCar;
+
+enum class PlayerType { FPS = 0, TPS = 1 };
+
+}  // namespace outrider
+
+namespace engine {
+template <>
+struct EnumNames<outrider::PlayerType> {
+    static constexpr std::string_view names[] = {"FPS", "TPS"};
+};
+}  // namespace engine
+
+namespace outrider {
+
+class Travone_EnterExitPlayer : public engine::Behaviour {
+public:
+    // With TPS the search ray starts `rayHeight` above the player's position.
+    PlayerType playerType = PlayerType::FPS;
+    // What is handed to the car: the root of this object's hierarchy when not set.
+    engine::Ref<engine::GameObject> rootOfPlayer;
+    // Length of the forward search ray.
+    float maxRayDistance = 2.0f;
+    // Ray start height for TPS.
+    float rayHeight = 1.0f;
+    // The on-foot camera, shown while this component is live.
+    engine::Ref<engine::GameObject> TPSCamera;
+    // Found by the tag "GameManager" at start when not set.
+    engine::Ref<GameManager> gameManager;
+    // The HUD's SitInCar button, found at start.
+    engine::Ref<engine::Button> SitInCar;
+    // Enables the keyboard prompt label.
+    bool showGui = false;
+    // Runtime state: the last forward ray result (no collider when it met nothing).
+    engine::RaycastHit hit2;
+
+    void start() override;
+    void update() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onGUI(engine::Gui& gui) override;
+
+    // The HUD sit-in button's click handler: starts the SitCar sequence for the car the last
+    // ray met, and writes the GameManager object's name to the debug log.
+    void Sitin();
+    // Enters the car the last ray met at once, without fade.
+    void startSitIn();
+
+    // The fade, the wait and "Act" for the car `car` (or the car above it).
+    engine::Routine SitCar(engine::Ref<engine::Transform> car);
+
+    // The keyboard prompt's text for `key`, and its rectangle on a screen of the given size.
+    static std::string promptText(const std::string& key);
+    static engine::Rect promptRect(int screenWidth, int screenHeight);
+
+    // The car the last ray met, or null.
+    Travone_EnterExitCar* carInSight() const;
+
+    static void describe(engine::TypeInfo<Travone_EnterExitPlayer>& t);
+
+private:
+    // Sends "Act" with `rootOfPlayer` to the object of the CarController on `from` or above it.
+    void sendAct(const engine::Transform* from);
+    void setSitInButton(bool shown);
+};
+
+}  // namespace outrider
