@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "nav_fixture.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/rigidbody.h"
 
 namespace navtest {
@@ -66,6 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
             1},
         ColliderCase{"WithRigidbody",
                      [](NavWorld& w) { extraBox(w).addComponent<engine::Rigidbody>(); }, 1},
+        ColliderCase{"BelowARigidbody",
+                     [](NavWorld& w) {
+                         GameObject& car = w.engine.createObject("Car");
+                         car.addComponent<engine::Rigidbody>();
+                         extraBox(w).transform().setParent(&car.transform());
+                     },
+                     1},
+        ColliderCase{"BelowACharacterController",
+                     [](NavWorld& w) {
+                         GameObject& horse = w.engine.createObject("Horse");
+                         horse.transform().setPosition({-8, 0, -8});
+                         horse.addComponent<engine::CharacterController>();
+                         extraBox(w).transform().setParent(&horse.transform());
+                     },
+                     1},
         ColliderCase{
             "AgentsOwnBody",
             [](NavWorld& w) {

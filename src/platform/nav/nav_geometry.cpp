@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 
@@ -135,7 +136,11 @@ NavGeometry collectWalkableGeometry(const Engine& engine) {
                 const GameObject& o = c->gameObject();
                 if (c->isTrigger || !c->enabled() || c->removalPending() || o.removalPending())
                     continue;
-                if (o.getComponent<Rigidbody>() || o.getComponent<NavMeshAgent>()) continue;
+                // Anything carried by a body, a character or an agent moves with it.
+                if (o.getComponentInParent<Rigidbody>() ||
+                    o.getComponentInParent<CharacterController>() ||
+                    o.getComponentInParent<NavMeshAgent>())
+                    continue;
                 const Transform& t = o.transform();
                 const glm::vec3 scale = t.lossyScale();
                 const glm::mat4 rotation = glm::mat4_cast(t.rotation());
