@@ -83,6 +83,27 @@ TEST_F(CliTest, TheCarterWinsTheRaceWhenThePlayerDawdles) {
     EXPECT_EQ(runOutrider({"store", "--store", store, "get", "Level 5"}).out, "0\n");
 }
 
+// Level 7 played as its script plays it up to the horse, but run on foot at a sprint straight
+// for the lighthouse instead: the clock runs out on the way and the level fails.
+TEST_F(CliTest, TheLighthouseIsOutOfReachOnFoot) {
+    const std::string full = readAll(kScripts / "level-7.txt");
+    const std::string toTheHorse = "# Beside the horse";
+    ASSERT_NE(full.find(toTheHorse), std::string::npos) << "level-7.txt has no horse step";
+    const fs::path script = dir_ / "on-foot.txt";
+    writeFile(script, full.substr(0, full.find(toTheHorse)) +
+                          "turn Main Camera -132.9\nframes 1\npress left shift\npress w\n"
+                          "wait 30\n");
+
+    const std::string store = (dir_ / "store.db").string();
+    const Result run = runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--script",
+                                    script.string(), "--store", store});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "failed"), lines.end()) << run.out;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "level won: Level 7"), lines.end());
+    EXPECT_EQ(runOutrider({"store", "--store", store, "get", "Level 7"}).out, "0\n");
+}
+
 // "level-1.txt" is the case "level_1".
 std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = fs::path(info.param).stem().string();
