@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checkpoints/level_npc.h"
+#include "frontend/charactere.h"
 #include "mission/level_manager.h"
 #include "mission/mission_types.h"
 #include "mission/objective_manager.h"
@@ -17,11 +18,13 @@
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
+#include "platform/render/material.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "player/texture_selector.h"
 #include "test_world.h"
 
 namespace {
@@ -186,6 +189,21 @@ TEST(ContentScene, TheTownCrierWalksHisRoundOnceLevel3Starts) {
     }
     EXPECT_EQ(reached.size(), 2u);
     EXPECT_EQ(w.errorCount(), 0u);
+}
+
+// The card played on the character screen dresses the player: the material the player model
+// is drawn with takes that card's texture as the gameplay scene starts.
+TEST(ContentScene, ThePlayerWearsTheTextureOfTheCardPlayed) {
+    for (const auto& [card, texture] : {std::pair{0, "textures/rider"}, {2, "textures/outlaw"}}) {
+        SCOPED_TRACE(texture);
+        outrider::Charactere::SelectedCharacter = card;
+        LoadedScene s;
+        const auto& selector = s.get<outrider::TextureSelector>("Player/Model");
+        EXPECT_EQ(s.w.engine().service<engine::Materials>().mainTexture(selector.material).name,
+                  texture);
+        EXPECT_EQ(s.w.errorCount(), 0u);
+    }
+    outrider::Charactere::SelectedCharacter = 0;
 }
 
 TEST(ContentScene, TheCheckerFindsNothingWrongWithTheGamesContent) {
