@@ -3,6 +3,7 @@
 #include "checkpoints/checkpoint_types.h"
 #include "checkpoints/level_npc.h"
 #include "checkpoints/path_movers.h"
+#include "combat/combat_types.h"
 #include "frontend/charactere.h"
 #include "frontend/levelmanager.h"
 #include "frontend/loading_bar_script.h"
@@ -33,6 +34,7 @@ void registerMissionTypes() {
     r.add<NM_Patrol>();
     registerCheckpointTypes();
     registerPlayerTypes();
+    registerCombatTypes();
     r.add<LoadingBarScript>();
     r.add<levelmanager>();
     r.add<Charactere>();
