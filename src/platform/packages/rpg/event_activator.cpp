@@ -39,7 +39,10 @@ void registerRpgTypes() {
     r.add<EventStep>();
     r.add<EventSequencer>();
     r.add<EventActivator>();
+    // status
     r.add<CharacterStatus>();
+    // bullets
+    // AI
 }
 
 }  // namespace engine
