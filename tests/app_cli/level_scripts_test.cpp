@@ -1,7 +1,10 @@
 // Every script in the content's scripts/ folder plays the game's own content, from the scene's
 // start, to the win of the level its first line names ("# wins: Level 4"): the run goes
 // through, the game flow writes "level won: <name>", and the store holds the level as
-// completed. The folder is listed when the tests are set up, so a new script is a new case.
+// completed. Every script in scripts/lose/ plays to the loss of the level its first line names
+// ("# loses: Level 8"): the game flow writes "failed", never "level won: <name>", and the store
+// keeps the level open. The folders are listed when the tests are set up, so a new script is a
+// new case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,23 +20,25 @@ namespace {
 using namespace clitest;
 
 const fs::path kScripts = fs::path(OUTRIDER_REPOSITORY_CONTENT) / "scripts";
+const fs::path kLosingScripts = kScripts / "lose";
 constexpr std::string_view kWins = "# wins: ";
+constexpr std::string_view kLoses = "# loses: ";
 
-std::vector<std::string> scriptNames() {
+std::vector<std::string> scriptNames(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code missing;
-    for (const fs::directory_entry& e : fs::directory_iterator(kScripts, missing))
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, missing))
         if (e.is_regular_file() && e.path().extension() == ".txt")
             names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// The level object named by the script's first line, "# wins: <name>"; empty without it.
-std::string levelWonBy(const std::string& script) {
+// The level object named by the script's first line, "<heading><name>"; empty without it.
+std::string levelNamedBy(const std::string& script, std::string_view heading) {
     std::string first = script.substr(0, script.find('\n'));
-    if (first.rfind(kWins, 0) != 0) return "";
-    first.erase(0, kWins.size());
+    if (first.rfind(heading, 0) != 0) return "";
+    first.erase(0, heading.size());
     while (!first.empty() && std::isspace(static_cast<unsigned char>(first.back())))
         first.pop_back();
     return first;
@@ -43,7 +48,7 @@ class LevelScript : public CliTest, public ::testing::WithParamInterface<std::st
 
 TEST_P(LevelScript, WinsTheLevelItNames) {
     const fs::path script = kScripts / GetParam();
-    const std::string level = levelWonBy(readAll(script));
+    const std::string level = levelNamedBy(readAll(script), kWins);
     ASSERT_FALSE(level.empty()) << script.string()
                                 << ": the first line must name the level the script wins, "
                                    "as in \"# wins: Level 4\"";
@@ -58,6 +63,26 @@ TEST_P(LevelScript, WinsTheLevelItNames) {
     const Result stored = runOutrider({"store", "--store", store, "get", level});
     EXPECT_EQ(stored.status, 0) << stored.err;
     EXPECT_EQ(stored.out, "1\n") << "the store's completion mark of '" << level << "'";
+}
+
+class LosingScript : public CliTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LosingScript, LosesTheLevelItNames) {
+    const fs::path script = kLosingScripts / GetParam();
+    const std::string level = levelNamedBy(readAll(script), kLoses);
+    ASSERT_FALSE(level.empty()) << script.string()
+                                << ": the first line must name the level the script loses, "
+                                   "as in \"# loses: Level 8\"";
+
+    const std::string store = (dir_ / "store.db").string();
+    const Result run = runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--script",
+                                    script.string(), "--store", store});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::vector<std::string> lines = run.outLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "failed"), lines.end()) << run.out;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "level won: " + level), lines.end()) << run.out;
+    EXPECT_EQ(runOutrider({"store", "--store", store, "get", level}).out, "0\n")
+        << "the store's completion mark of '" << level << "'";
 }
 
 // The race of level 5 played as its script plays it up to the far bank of the river, where
@@ -112,6 +137,10 @@ std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(ContentScripts, LevelScript, ::testing::ValuesIn(scriptNames()), caseName);
+INSTANTIATE_TEST_SUITE_P(ContentScripts, LevelScript, ::testing::ValuesIn(scriptNames(kScripts)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(ContentScripts, LosingScript,
+                         ::testing::ValuesIn(scriptNames(kLosingScripts)), caseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LosingScript);
 
 }  // namespace
