@@ -2,10 +2,37 @@
 
 #include "platform/core/type_registry.h"
 // <spawn-hazards-includes>
+#include "combat/avoid_object.h"
+#include "combat/damage_area_c.h"
+#include "combat/death_hook.h"
+#include "combat/gain_exp_c.h"
+#include "combat/ignore_player_collision_c.h"
+#include "combat/respawn_monster_c.h"
+#include "combat/spawn_pet_c.h"
+#include "combat/spawn_player_c.h"
+#include "platform/packages/rpg/character_status.h"
 // </spawn-hazards-includes>
 // <projectiles-props-includes>
+#include "combat/auto_add_force.h"
+#include "combat/auto_set_rotation.h"
+#include "combat/bullet.h"
+#include "combat/bullet_child_get_damage_c.h"
+#include "combat/bullet_set_parent_c.h"
+#include "combat/bullet_shot_c.h"
+#include "combat/delay_bullet_move.h"
+#include "combat/destroy_object_c.h"
+#include "combat/dont_destroy_onload_c.h"
+#include "combat/rotate_object_c.h"
+#include "combat/shake_camera_c.h"
+#include "combat/up_down_object_c.h"
 // </projectiles-props-includes>
 // <healthbar-records-includes>
+#include "combat/health_bar_c.h"
+#include "combat/rpg_characters.h"
+#include "combat/rpg_crafting.h"
+#include "combat/rpg_items.h"
+#include "combat/rpg_skills.h"
+#include "combat/rpg_widgets.h"
 // </healthbar-records-includes>
 
 namespace outrider {
@@ -13,10 +40,57 @@ namespace outrider {
 void registerCombatTypes() {
     [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::global();
     // <spawn-hazards>
+    r.add<SpawnPlayerC>();
+    r.add<SpawnPetC>();
+    r.add<DamageAreaC>();
+    r.add<AvoidObject>();
+    r.add<RespawnMonsterC>();
+    r.add<IgnorePlayerCollisionC>();
+    r.add<GainEXPC>();
+    // Deaths reach the running level through the toolkit's death routine.
+    engine::CharacterStatus::setDeathReport(&reportDeath);
     // </spawn-hazards>
     // <projectiles-props>
+    r.add<BulletShotC>();
+    r.add<DelayBulletMove>();
+    r.add<BulletSetParentC>();
+    r.add<Bullet>();
+    r.add<BulletChildGetDamageC>();
+    r.add<AutoAddForce>();
+    r.add<AutoSetRotation>();
+    r.add<RotateObjectC>();
+    r.add<UpDownObjectC>();
+    r.add<DestroyObjectC>();
+    r.add<DontDestroyOnloadC>();
+    r.add<ShakeCameraC>();
     // </projectiles-props>
     // <healthbar-records>
+    r.add<HealthBarC>();
+    r.add<ItemDataC>();
+    r.add<ItemDataC::Usable>();
+    r.add<ItemDataC::Equip>();
+    r.add<SkillDataC>();
+    r.add<SkillSetting>();
+    r.add<SkillAdditionHit>();
+    r.add<SkillSlot>();
+    r.add<CraftingDataC>();
+    r.add<CraftData>();
+    r.add<Ingredients>();
+    r.add<ShopBuyInfo>();
+    r.add<CharacterDataC>();
+    r.add<PlayerData>();
+    r.add<HiddenStat>();
+    r.add<Resist>();
+    r.add<AttackSequence>();
+    r.add<AttackHandle>();
+    r.add<SkillShortCutUI>();
+    r.add<CraftingButton>();
+    r.add<ShopButton>();
+    r.add<ConfirmationUI>();
+    r.add<BoolRef>();
+    r.add<IntRef>();
+    r.add<StringRef>();
+    r.add<GizmoVisualizer>();
     // </healthbar-records>
 }
 

@@ -102,7 +102,8 @@ std::vector<TriggerCase> triggerCases() {
 INSTANTIATE_TEST_SUITE_P(Triggers, TriggerCases, testing::ValuesIn(triggerCases()),
                          caseName<TriggerCase>);
 
-// Which partners a trigger volume reports with: moving solid colliders only.
+// Which partners a trigger volume reports with: moving solid colliders, and static ones too
+// when the volume itself is carried by a body.
 struct PartnerCase {
     const char* name;
     bool zoneOnBody;  // the trigger rides on a kinematic body instead of standing still
@@ -134,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         PartnerCase{"StaticSolidUnderMovingTrigger", true,
                     [](PhysicsFixture& f) {
                         f.box("Wall", {0.5f, 0, 0}, {1, 1, 1});
+                    },
+                    true},
+        PartnerCase{"TriggerOnBodyUnderMovingTrigger", true,
+                    [](PhysicsFixture& f) {
+                        auto& s = f.sphere("Other", {0.5f, 0, 0}, 0.5f, true);
+                        s.gameObject().addComponent<engine::Rigidbody>().isKinematic = true;
+                    },
+                    false},
+        PartnerCase{"StaticTriggerUnderMovingTrigger", true,
+                    [](PhysicsFixture& f) {
+                        f.sphere("Other", {0.5f, 0, 0}, 0.5f, true);
                     },
                     false},
         PartnerCase{"OtherTrigger", false,
@@ -178,6 +190,44 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true}),
     caseName<PartnerCase>);
+
+// A trigger below a body or a character controller is carried too: it hears the walls it is
+// moved into, and so does the wall.
+struct CarrierCase {
+    const char* name;
+    std::function<void(GameObject&)> equip;  // makes the carrier move
+};
+
+class CarriedTriggers : public testing::TestWithParam<CarrierCase> {};
+
+TEST_P(CarriedTriggers, MeetStaticWallsTheyAreMovedInto) {
+    PhysicsFixture f;
+    f.record(f.box("Wall", {0, 0, 0}, {1, 4, 4}).gameObject());
+    GameObject& carrier = f.object("Carrier", {-5, 0, 0});
+    GetParam().equip(carrier);
+    GameObject& sensor = f.engine.createObject("Sensor", &carrier.transform());
+    auto& volume = sensor.addComponent<engine::SphereCollider>();
+    volume.radius = 0.25f;
+    volume.isTrigger = true;
+    f.record(sensor);
+    f.step();
+    EXPECT_TRUE(f.journal.empty()) << testing::PrintToString(f.journal);
+    carrier.transform().setPosition({0, 0, 0});
+    f.step();
+    carrier.transform().setPosition({5, 0, 0});
+    f.step();
+    EXPECT_EQ(f.journal, (Journal{"Sensor: enter Wall", "Wall: enter Sensor", "Sensor: exit Wall",
+                                  "Wall: exit Sensor"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, CarriedTriggers,
+    testing::Values(
+        CarrierCase{"KinematicBody",
+                    [](GameObject& o) { o.addComponent<engine::Rigidbody>().isKinematic = true; }},
+        CarrierCase{"CharacterController",
+                    [](GameObject& o) { o.addComponent<engine::CharacterController>(); }}),
+    caseName<CarrierCase>);
 
 TEST(TriggerEvents, ComeInTheOrderTheCollidersWentIntoTheWorld) {
     PhysicsFixture f;

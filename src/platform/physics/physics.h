@@ -12,8 +12,10 @@
 //
 // Which pairs report:
 //   - A trigger reports with a *moving* collider: one on an object with a Rigidbody (simulated
-//     or kinematic) or a CharacterController. Triggers never pair with static colliders or
-//     with other triggers, so a trigger volume overlapping scenery costs nothing.
+//     or kinematic) or a CharacterController. A trigger that itself moves (on or below such an
+//     object: a projectile's volume) also reports with static colliders; one standing still
+//     never does, so a trigger volume overlapping scenery costs nothing. Triggers never pair
+//     with other triggers.
 //   - Enter comes on the first step a pair overlaps, stay on every later step while it does,
 //     exit on the first step it does not, and also at once when either side is disabled or
 //     deactivated (the side still there hears it). A removed side leaves the world as its

@@ -102,7 +102,7 @@ void Physics::Impl::findContacts() {
         Entry& eb = entry(f.b);
         ++ea.pairs;
         ++eb.pairs;
-        const bool bFirst = f.trigger && ea.role != Role::Trigger;
+        const bool bFirst = f.trigger && !physics::isTrigger(ea.role);
         const std::uint32_t index = keep({fk, f.a, f.b, bFirst ? eb.collider : ea.collider,
                                           bFirst ? ea.collider : eb.collider, f.trigger});
         if (f.trigger) {

@@ -40,6 +40,8 @@ int groupOf(Role r) {
             return physics::kGroupStatic;
         case Role::Trigger:
             return physics::kGroupTrigger;
+        case Role::CarriedTrigger:
+            return physics::kGroupTrigger | physics::kGroupCarried;
         case Role::Dynamic:
             return physics::kGroupDynamic;
         default:
@@ -51,9 +53,11 @@ int maskOf(Role r) {
     using namespace physics;
     switch (r) {
         case Role::Static:
-            return kGroupDynamic;
+            return kGroupDynamic | kGroupCarried;
         case Role::Trigger:
             return kGroupDynamic | kGroupMover;
+        case Role::CarriedTrigger:
+            return kGroupStatic | kGroupDynamic | kGroupMover;
         case Role::Dynamic:
             return kGroupSolid | kGroupTrigger;
         default:
@@ -66,7 +70,7 @@ int maskOf(Role r) {
 void tag(btCollisionObject& o, const Entry& e, std::int32_t slot) {
     o.setUserIndex(slot);
     o.setUserIndex2(static_cast<int>(e.serial));
-    o.setUserIndex3(e.role == Role::Trigger ? 1 : 0);
+    o.setUserIndex3(physics::isTrigger(e.role) ? 1 : 0);
     o.setUserPointer(const_cast<GameObject*>(e.owner));
 }
 
@@ -256,7 +260,7 @@ void Physics::Impl::resolveRole(Entry& e, std::int32_t slot, const Component* le
             bodies.push_back(slot);
             return;
         }
-        e.role = trigger ? Role::Trigger : Role::Follower;
+        e.role = trigger ? Role::CarriedTrigger : Role::Follower;
         e.followsBody = true;
         return;
     }
@@ -267,7 +271,7 @@ void Physics::Impl::resolveRole(Entry& e, std::int32_t slot, const Component* le
         const bool body = componentOn<Rigidbody>(up, leaving) != nullptr;
         if (body || componentOn<CharacterController>(up, leaving)) {
             e.owner = &up;
-            e.role = trigger ? Role::Trigger : Role::Follower;
+            e.role = trigger ? Role::CarriedTrigger : Role::Follower;
             e.followsBody = body;
             return;
         }
@@ -323,6 +327,13 @@ void Physics::Impl::build(Entry& e, std::int32_t slot) {
             flags |=
                 btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
             object->setActivationState(ISLAND_SLEEPING);
+            break;
+        case Role::CarriedTrigger:
+            // Awake, like a mover, so that Bullet tests its pairs with sleeping scenery and
+            // keeps its bounding box up to date as it moves.
+            flags |=
+                btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            object->setActivationState(DISABLE_DEACTIVATION);
             break;
         default:  // movers stay active so that their pairs with scenery and triggers are tested
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;

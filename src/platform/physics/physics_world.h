@@ -7,12 +7,17 @@
 // (or an ancestor) carries, and the role decides its collision filter group:
 //
 //     role        what it is                                   pairs with
-//     Static      solid scenery                                Dynamic
-//     Trigger     any trigger volume                           Dynamic, Mover
+//     Static      solid scenery                                Dynamic, Carried
+//     Trigger     a trigger volume standing still              Dynamic, Mover
+//     Carried     a trigger on or below a body or controller   Static, Dynamic, Mover
 //     Dynamic     the solid collider of a simulated body       everything
-//     Mover       the solid collider of a kinematic body, a    Dynamic, Trigger
+//     Mover       the solid collider of a kinematic body, a    Dynamic, Trigger, Carried
 //                 character controller, or a solid collider
 //                 that follows a body or controller
+//
+// A carried trigger (a projectile's volume, a sensor on a character) is a trigger that moves,
+// so it meets scenery as well; it is in the trigger group too, so that whatever skips
+// triggers skips it.
 //
 // Pairs on the same owner (the object whose motion a collider shares) never form, and
 // neither do ignored pairs; both are refused in the broadphase filter, so they cost nothing.
@@ -38,13 +43,26 @@ class Rigidbody;
 
 namespace physics {
 
-enum class Role : std::uint8_t { Static, Trigger, Dynamic, Kinematic, Follower, Controller };
+enum class Role : std::uint8_t {
+    Static,
+    Trigger,
+    CarriedTrigger,
+    Dynamic,
+    Kinematic,
+    Follower,
+    Controller
+};
+
+inline bool isTrigger(Role r) {
+    return r == Role::Trigger || r == Role::CarriedTrigger;
+}
 
 enum Group : int {
     kGroupStatic = 1 << 0,
     kGroupDynamic = 1 << 1,
     kGroupMover = 1 << 2,
     kGroupTrigger = 1 << 3,
+    kGroupCarried = 1 << 4,  // carried triggers, on top of kGroupTrigger
     kGroupSolid = kGroupStatic | kGroupDynamic | kGroupMover,
 };
 

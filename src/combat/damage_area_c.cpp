@@ -1,0 +1,38 @@
+#include "combat/damage_area_c.h"
+
+#include <string>
+
+#include "mission/content_rules.h"
+#include "platform/core/engine.h"
+#include "platform/packages/rpg/character_status.h"
+
+namespace outrider {
+
+namespace {
+
+// Content rule: the player can only enter the area through a trigger collider.
+void checkDamageArea(const DamageAreaC& self, engine::RuleReport& report) {
+    if (!rules::hasTrigger(self.gameObject()))
+        report.problem("", "DamageAreaC on '" + self.gameObject().name() +
+                               "' has no trigger collider, so the player can never enter it; "
+                               "add a collider with isTrigger set");
+}
+
+}  // namespace
+
+void DamageAreaC::describe(engine::TypeInfo<DamageAreaC>& t) {
+    t.name("DamageAreaC").field("damage", &DamageAreaC::damage).rule(checkDamageArea);
+}
+
+void DamageAreaC::onTriggerEnter(engine::Collider& other) {
+    engine::GameObject& entering = other.gameObject();
+    if (!entering.compareTag("Player")) return;
+    if (auto* status = entering.getComponent<engine::CharacterStatus>()) {
+        status->onDamage(damage, 0);
+        return;
+    }
+    engine().log().warning("DamageAreaC on '" + name() + "': '" + entering.name() +
+                           "' has no CharacterStatus to take the damage");
+}
+
+}  // namespace outrider

@@ -1,0 +1,89 @@
+#include "platform/packages/rpg/follow_camera.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+
+namespace engine {
+
+namespace {
+
+// The camera the toolkit made for the player; one for the whole program, like the player.
+Ref<GameObject> mainCamera;
+
+void checkFollowCamera(const FollowCamera& self, RuleReport& report) {
+    if (self.distance < 0)
+        report.warning("distance", "a distance below 0 puts the camera ahead of its target");
+}
+
+// The facing on the ground plane: +z turned by the object's yaw alone.
+glm::vec3 headingOf(const Transform& t) {
+    glm::vec3 f = t.forward();
+    f.y = 0;
+    const float len = glm::length(f);
+    return len > 1e-6f ? f / len : glm::vec3(0, 0, 1);
+}
+
+}  // namespace
+
+void FollowCamera::describe(TypeInfo<FollowCamera>& t) {
+    t.name("FollowCamera")
+        .field("target", &FollowCamera::target)
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .rule(checkFollowCamera);
+}
+
+GameObject* FollowCamera::registeredMainCamera() {
+    return mainCamera.get();
+}
+
+void FollowCamera::registerMainCamera(GameObject* camera) {
+    mainCamera = Ref<GameObject>(camera);
+}
+
+void FollowCamera::shake(float strength, float duration) {
+    if (isShaking() || !(duration > 0)) return;
+    shakeStrength_ = std::fabs(strength);
+    shakeLeft_ = duration;
+}
+
+void FollowCamera::takeBackOffset() {
+    Transform& self = transform();
+    // Written since by someone else (a rig placing the camera): that pose is the rest pose.
+    if (offset_ != glm::vec3(0.f) && self.localPosition() == leftAt_)
+        self.setLocalPosition(restAt_);
+    offset_ = glm::vec3(0.f);
+}
+
+void FollowCamera::lateUpdate() {
+    Transform& self = transform();
+    if (const Transform* followed = target.get()) {
+        const glm::vec3 at = followed->position();
+        self.setPosition(at - headingOf(*followed) * distance + glm::vec3(0, height, 0));
+        self.lookAt(at);
+        offset_ = glm::vec3(0.f);  // placed afresh: nothing to take back
+    } else {
+        takeBackOffset();
+    }
+    if (!isShaking()) return;
+
+    Random& random = engine().random();
+    const float dx = random.range(-shakeStrength_, shakeStrength_);
+    const float dy = random.range(-shakeStrength_, shakeStrength_);
+    offset_ = self.right() * dx + self.up() * dy;
+    restAt_ = self.localPosition();
+    self.setPosition(self.position() + offset_);
+    leftAt_ = self.localPosition();
+    shakeLeft_ -= engine().time().deltaTime();
+    // The last shaking frame: the camera comes to rest in the next lateUpdate.
+    if (shakeLeft_ < 1e-6f) shakeLeft_ = 0;
+}
+
+void FollowCamera::onDisable() {
+    takeBackOffset();
+}
+
+}  // namespace engine
