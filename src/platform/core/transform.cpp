@@ -200,6 +200,13 @@ void Transform::rotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
     setRotation(q * rotation());
 }
 
+glm::vec3 groundHeading(const Transform& t) {
+    glm::vec3 f = t.forward();
+    f.y = 0;
+    const float len = glm::length(f);
+    return len > 1e-6f ? f / len : glm::vec3(0.f, 0.f, 1.f);
+}
+
 glm::quat lookRotation(glm::vec3 forward, glm::vec3 up) {
     if (glm::length(forward) < 1e-9f) return glm::quat(1.f, 0.f, 0.f, 0.f);
     const glm::vec3 f = glm::normalize(forward);

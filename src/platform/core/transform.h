@@ -116,4 +116,8 @@ private:
 // forward, and any sideways axis when forward is along up.
 glm::quat lookRotation(glm::vec3 forward, glm::vec3 up = {0.f, 1.f, 0.f});
 
+// The object's forward axis flat on the ground plane, of unit length: where a character, a
+// mount or a car is heading, whatever its pitch (+z when it faces straight up or down).
+glm::vec3 groundHeading(const Transform& t);
+
 }  // namespace engine

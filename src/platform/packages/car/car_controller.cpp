@@ -25,13 +25,7 @@ float towards(float from, float to, float maxStep) {
     return from + std::copysign(maxStep, to - from);
 }
 
-// The heading's forward and right axes, flat on the ground.
-glm::vec3 flatForward(const Transform& t) {
-    glm::vec3 f = t.forward();
-    f.y = 0;
-    const float len = glm::length(f);
-    return len > 1e-6f ? f / len : glm::vec3(0.f, 0.f, 1.f);
-}
+// The right axis of a ground heading.
 glm::vec3 rightOf(glm::vec3 flatFwd) {
     return {flatFwd.z, 0.f, -flatFwd.x};
 }
@@ -49,7 +43,7 @@ float CarController::speed() const {
 
 float CarController::forwardSpeed() const {
     const Rigidbody* rb = body_.get();
-    return rb ? glm::dot(rb->velocity(), flatForward(transform())) : 0.f;
+    return rb ? glm::dot(rb->velocity(), groundHeading(transform())) : 0.f;
 }
 
 void CarController::awake() {
@@ -133,7 +127,7 @@ void CarController::fixedUpdate() {
         }
     }
 
-    const glm::vec3 f0 = flatForward(t);
+    const glm::vec3 f0 = groundHeading(t);
     const float fs = glm::dot(flatV, f0);
     const float ss = glm::dot(flatV, rightOf(f0));
 
@@ -150,7 +144,7 @@ void CarController::fixedUpdate() {
     }
 
     // The new velocity, along the new heading: the tyres carry the motion round the turn.
-    const glm::vec3 f1 = flatForward(t);
+    const glm::vec3 f1 = groundHeading(t);
     const float newForward = nextForwardSpeed(fs, dt);
     const float sideGrip = (handbrake_ ? 0.5f : 1.f) * std::max(grip, 0.f);
     const float newSide = towards(ss, 0.f, sideGrip * dt);

@@ -38,15 +38,6 @@ float wrapDegrees(float d) {
     return d;
 }
 
-// The object's forward axis in the ground plane, of unit length (+z when it faces straight
-// up or down).
-glm::vec3 flatForward(const Transform& t) {
-    glm::vec3 f = t.forward();
-    f.y = 0;
-    const float l = glm::length(f);
-    return l > 1e-4f ? f / l : glm::vec3(0.f, 0.f, 1.f);
-}
-
 }  // namespace
 
 void Mount::describe(TypeInfo<Mount>& t) {
@@ -173,7 +164,7 @@ void Mount::coming(float dt, float& targetSpeed, float& turn) {
         speed_ = 0;  // it arrives at a walk and stops there
         return;
     }
-    const glm::vec3 f = flatForward(transform());
+    const glm::vec3 f = groundHeading(transform());
     const float off = wrapDegrees(glm::degrees(std::atan2(to.x, to.z) - std::atan2(f.x, f.z)));
     const float maxTurn = std::max(turnSpeed, 0.f) * dt;
     turn = std::clamp(off, -maxTurn, maxTurn);
@@ -186,7 +177,7 @@ void Mount::coming(float dt, float& targetSpeed, float& turn) {
 }
 
 void Mount::move(float dt) {
-    const glm::vec3 forward = flatForward(transform());
+    const glm::vec3 forward = groundHeading(transform());
     const glm::vec3 horizontal = forward * (speed_ * dt);
     CharacterController* cc = controller_.get();
     if (!cc) {

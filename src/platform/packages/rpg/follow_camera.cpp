@@ -18,14 +18,6 @@ void checkFollowCamera(const FollowCamera& self, RuleReport& report) {
         report.warning("distance", "a distance below 0 puts the camera ahead of its target");
 }
 
-// The facing on the ground plane: +z turned by the object's yaw alone.
-glm::vec3 headingOf(const Transform& t) {
-    glm::vec3 f = t.forward();
-    f.y = 0;
-    const float len = glm::length(f);
-    return len > 1e-6f ? f / len : glm::vec3(0, 0, 1);
-}
-
 }  // namespace
 
 void FollowCamera::describe(TypeInfo<FollowCamera>& t) {
@@ -62,7 +54,7 @@ void FollowCamera::lateUpdate() {
     Transform& self = transform();
     if (const Transform* followed = target.get()) {
         const glm::vec3 at = followed->position();
-        self.setPosition(at - headingOf(*followed) * distance + glm::vec3(0, height, 0));
+        self.setPosition(at - groundHeading(*followed) * distance + glm::vec3(0, height, 0));
         self.lookAt(at);
         offset_ = glm::vec3(0.f);  // placed afresh: nothing to take back
     } else {

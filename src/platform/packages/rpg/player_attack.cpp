@@ -26,14 +26,6 @@ void checkPlayerAttack(const PlayerAttack& self, RuleReport& report) {
     if (self.attackDelay < 0) report.warning("attackDelay", "an attack delay below 0 acts as 0");
 }
 
-// The facing on the ground plane: +z turned by the object's yaw alone.
-glm::vec3 headingOf(const Transform& t) {
-    glm::vec3 f = t.forward();
-    f.y = 0;
-    const float len = glm::length(f);
-    return len > 1e-6f ? f / len : glm::vec3(0, 0, 1);
-}
-
 }  // namespace
 
 void PlayerAttack::describe(TypeInfo<PlayerAttack>& t) {
@@ -50,11 +42,11 @@ void PlayerAttack::describe(TypeInfo<PlayerAttack>& t) {
 glm::vec3 PlayerAttack::shotPosition() const {
     if (const Transform* point = attackPoint.get()) return point->position();
     const Transform& self = transform();
-    return self.position() + headingOf(self) * kMuzzleAhead + glm::vec3(0, kMuzzleUp, 0);
+    return self.position() + groundHeading(self) * kMuzzleAhead + glm::vec3(0, kMuzzleUp, 0);
 }
 
 glm::quat PlayerAttack::shotRotation() const {
-    return lookRotation(headingOf(transform()));
+    return lookRotation(groundHeading(transform()));
 }
 
 GameObject* PlayerAttack::fire() {
