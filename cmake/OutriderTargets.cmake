@@ -20,11 +20,13 @@ function(outrider_library name)
 endfunction()
 
 # outrider_test(<name> SOURCES ... DEPS ...)
-# One GoogleTest binary; its cases are registered with CTest one by one.
+# One GoogleTest binary; its cases are registered with CTest one by one. The cases are listed
+# when CTest runs, so cases made from files (a new level script) appear without a rebuild.
 function(outrider_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     outrider_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 600)
 endfunction()

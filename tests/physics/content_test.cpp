@@ -117,6 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {": Rigidbody on 'Crate' has no solid collider to move; add a box, sphere or "
                   "capsule collider that is not a trigger"}},
+        RuleCase{"KinematicBodyCarryingOnlyATriggerIsFine",
+                 [](auto& o) {
+                     add<engine::SphereCollider>(o).isTrigger = true;
+                     add<engine::Rigidbody>(o).isKinematic = true;
+                 },
+                 {}},
+        RuleCase{"KinematicBodyWithNoColliderAtAll",
+                 [](auto& o) { add<engine::Rigidbody>(o).isKinematic = true; },
+                 {": Rigidbody on 'Crate' has no solid collider to move; add a box, sphere or "
+                  "capsule collider that is not a trigger"}},
         RuleCase{"BodyWithTwoSolids",
                  [](auto& o) {
                      add<engine::SphereCollider>(o);

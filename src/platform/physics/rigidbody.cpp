@@ -18,10 +18,13 @@ void checkRigidbody(const Rigidbody& rb, RuleReport& report) {
     if (!rb.isKinematic && !(rb.mass > 0))
         report.problem("mass", who + " has a mass of " + shortNumber(rb.mass) +
                                    "; give it a mass above 0, or make it kinematic");
-    std::size_t solid = 0;
+    std::size_t solid = 0, triggers = 0;
     for (const ShapeCollider* c : rb.gameObject().getComponents<ShapeCollider>())
-        if (!c->isTrigger) ++solid;
-    if (solid == 0)
+        ++(c->isTrigger ? triggers : solid);
+    // A kinematic body that only carries a trigger (a projectile, a pickup) is moved by its
+    // transform and needs no solid shape; a simulated one would have nothing to fall with.
+    const bool carriesTriggerOnly = rb.isKinematic && triggers > 0;
+    if (solid == 0 && !carriesTriggerOnly)
         report.problem("", who +
                                " has no solid collider to move; add a box, sphere or capsule "
                                "collider that is not a trigger");
