@@ -13,9 +13,10 @@ namespace {
 
 // Every key the game stores under a fixed name; level objects and character cards use
 // their own names as keys beside these.
-constexpr std::array<std::string_view, 13> kPersistentKeys = {
-    "Score", "Rated", "key", "openlevel", "Px",      "Py",      "Pz",
-    "Rx",    "Ry",    "Rz",  "PlayerX",   "PlayerY", "PlayerZ",
+constexpr std::array<std::string_view, 17> kPersistentKeys = {
+    "Score",   "Rated",      "key",          "openlevel",    "Px",           "Py",
+    "Pz",      "Rx",         "Ry",           "Rz",           "PlayerX",      "PlayerY",
+    "PlayerZ", "SavedScene", "SavedPlayerX", "SavedPlayerY", "SavedPlayerZ",
 };
 
 using CallVisitor = std::function<void(const engine::PersistentCall&)>;

@@ -272,6 +272,10 @@ TEST(ContentRules, EachBrokenSetupGivesTheProblemThatNamesIt) {
         {"level named like a stored key", [](RuleScene& s) { s.levels[1]->setName("Px"); },
          "lvl: lvls/1: level name 'Px' is a persistent key of the game; a level's name is its "
          "completion key"},
+        {"level named like a saved game's key",
+         [](RuleScene& s) { s.levels[1]->setName("SavedScene"); },
+         "lvl: lvls/1: level name 'SavedScene' is a persistent key of the game; a level's name "
+         "is its completion key"},
         {"level without its tag", [](RuleScene& s) { s.levels[0]->setTag("Untagged"); },
          "lvl: lvls/0: level object 'Level 1' is tagged 'Untagged'; the running level is found "
          "by the tag 'LevelManager'"},
