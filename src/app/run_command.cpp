@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "content_location.h"
 #include "log_echo.h"
@@ -64,6 +65,12 @@ std::string sceneList(const content::ContentIndex& index) {
 CLI::App* addRunCommand(CLI::App& cli, RunOptions& o) {
     CLI::App* run =
         cli.add_subcommand("run", "Run the game headless on a fixed frame time, printing its log");
+    addRunOptions(*run, o);
+    return run;
+}
+
+void addRunOptions(CLI::App& command, RunOptions& o) {
+    CLI::App* run = &command;
     run->add_option("--content", o.content,
                     "Content folder (default: $OUTRIDER_CONTENT, else this build's content/)");
     run->add_option("--scene", o.scene, "Scene to start in (default: the settings' firstScene)");
@@ -85,10 +92,14 @@ CLI::App* addRunCommand(CLI::App& cli, RunOptions& o) {
     run->add_option("--store", o.store,
                     "Store file (default: the user's data directory; :memory: for none)");
     run->add_option("--log", o.logFile, "Write the log to this file instead of standard output");
-    return run;
 }
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    return runGame(options, out, err, nullptr, "outrider run");
+}
+
+int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, FrontEnd* frontEnd,
+            std::string_view command) {
     // Everything that can be wrong with the content or the script is found before a frame runs.
     Script script;
     std::shared_ptr<const content::ContentIndex> index;
@@ -109,7 +120,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
     const std::string first = options.scene.empty() ? settings.firstScene : options.scene;
     if (std::string why; !index->scene(first, &why)) {
-        err << "outrider run: cannot start in scene '" << first << "': " << why << " in "
+        err << command << ": cannot start in scene '" << first << "': " << why << " in "
             << folder.string() << " (scenes: " << sceneList(*index) << ")\n";
         return 2;
     }
@@ -128,7 +139,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (!options.logFile.empty()) {
         logFile.open(options.logFile, std::ios::out | std::ios::trunc);
         if (!logFile) {
-            err << "outrider run: cannot write the log to '" << options.logFile << "'\n";
+            err << command << ": cannot write the log to '" << options.logFile << "'\n";
             return 1;
         }
     }
@@ -138,6 +149,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     // Bounded: a long run keeps only recent lines; every line is echoed as it is written,
     // the services' own start-up lines (the store's faults) included.
     ro.maxKeptLogLines = 10000;
+    if (frontEnd) frontEnd->prepare(ro, index);
     engine::Runtime rt = engine::makeRuntime(ro, [&logOut](engine::Log& log) {
         echoLogTo(log, logOut);
         return true;
@@ -147,19 +159,31 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
 
     content::registerScenes(index, e.scenes());
 
-    HeadlessSession session(rt, options.frameTime);
+    GameSession::Hooks hooks;
+    if (frontEnd) {
+        if (std::string why; !frontEnd->attach(rt, index, &why)) {
+            err << command << ": " << why << '\n';
+            return 1;
+        }
+        hooks.afterFrame = [frontEnd] { return frontEnd->afterFrame(); };
+        hooks.screenshot = [frontEnd](std::string_view name) { frontEnd->screenshot(name); };
+    }
+    GameSession session(rt, options.frameTime, std::move(hooks));
     e.scenes().loadScene(first);
     session.runFrames(1);
     if (e.scenes().activeSceneName() != first) {
         if (!e.scenes().lastBuildFault().empty())
             err << e.scenes().lastBuildFault() << '\n';
         else
-            err << "outrider run: scene '" << first << "' did not load (see the log)\n";
+            err << command << ": scene '" << first << "' did not load (see the log)\n";
         return 2;
     }
 
     ScriptRunner runner(session);
-    if (runner.run(script)) {
+    if (frontEnd && options.script.empty() && !options.frames) {
+        // A person at the window: the game runs on the clock until they close it.
+        frontEnd->runOnTheClock(options.seconds);
+    } else if (runner.run(script)) {
         std::uint64_t more = 0;
         if (options.frames)
             more = *options.frames;
@@ -174,7 +198,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(),
                              e.time().time()));
     if (runner.failures() > 0) {
-        err << "outrider run: " << runner.failures() << " script command"
+        err << command << ": " << runner.failures() << " script command"
             << (runner.failures() == 1 ? "" : "s") << " failed (error lines in the log)\n";
         return 3;
     }

@@ -14,13 +14,23 @@
 // script (nothing is run then); 3 when the run went through but script commands failed
 // (each is an error line in the log).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace CLI {
 class App;
 }
+
+namespace engine {
+struct Runtime;
+struct RuntimeOptions;
+namespace content {
+class ContentIndex;
+}
+}  // namespace engine
 
 namespace outrider {
 
@@ -36,10 +46,35 @@ struct RunOptions {
     std::string logFile;  // empty: the output stream
 };
 
+// What a window adds to a run: its own services, a look at every frame, and a loop on the
+// clock when there is no script. `outrider play` has one; headless runs have none.
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    // Before the runtime is built: the audio device, opening addresses for real.
+    virtual void prepare(engine::RuntimeOptions& options,
+                         const std::shared_ptr<const engine::content::ContentIndex>& index) = 0;
+    // After the runtime is built and before the first frame; false (with `why`) stops the run.
+    virtual bool attach(engine::Runtime& runtime,
+                        const std::shared_ptr<const engine::content::ContentIndex>& index,
+                        std::string* why) = 0;
+    // Called after every frame of a fixed-step run; false ends it (the window was closed).
+    virtual bool afterFrame() = 0;
+    virtual void screenshot(std::string_view name) = 0;
+    // A run without a script: frames on the wall clock until the window closes, the game
+    // quits, or `seconds` of game time have passed (when given).
+    virtual void runOnTheClock(std::optional<double> seconds) = 0;
+};
+
 // Adds the sub-command; its options land in `options`.
 CLI::App* addRunCommand(CLI::App& cli, RunOptions& options);
+// Adds run's options, shared by `run` and `play`, to `command`.
+void addRunOptions(CLI::App& command, RunOptions& options);
 // Log lines go to `out` (or the log file), errors about the run itself to `err`.
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+// The same run with a front end (null: headless). `command` names it in messages.
+int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, FrontEnd* frontEnd,
+            std::string_view command);
 
 // Without a script and without --seconds or --frames, a run lasts this long.
 inline constexpr double kDefaultRunSeconds = 30;

@@ -20,6 +20,9 @@
 //     expect Car near 40 0 12 3
 //                         that object stands within 3 m of (40, 0, 12) now; otherwise an
 //                         error line giving where it is
+//     screenshot menu     the window client saves the next frame it draws as menu.png in its
+//                         screenshot folder (names: letters, digits, '-' and '_'); headless
+//                         runs skip it
 //
 // Keys are named as Input names them ("e", "0", "space", "left shift", "[+]"). An object
 // path is the names of the objects from a root of the scene down, joined by "/"
@@ -41,12 +44,15 @@
 namespace outrider {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Press, Release, Tap, Click, Move, Turn, Load, Expect };
+    enum class Kind {
+        Wait, Frames, Press, Release, Tap, Click, Move, Turn, Load, Expect, Screenshot
+    };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0;        // wait
     std::uint64_t frames = 0;  // frames
-    std::string text;          // the key (press, release, tap), path (click, move) or scene
+    std::string text;          // the key (press, release, tap), path (click, move), scene
+                               // or screenshot name
     glm::vec3 position{0.f};   // move, expect near
     float yawDegrees = 0.f;    // turn
     bool active = true;        // expect active / inactive

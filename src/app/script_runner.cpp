@@ -1,6 +1,8 @@
 #include "script_runner.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,28 +17,33 @@ namespace outrider {
 
 using Kind = ScriptCommand::Kind;
 
-HeadlessSession::HeadlessSession(engine::Runtime& runtime, double frameTime)
-    : runtime_(runtime), frameTime_(frameTime) {
+GameSession::GameSession(engine::Runtime& runtime, double frameTime, Hooks hooks)
+    : runtime_(runtime), frameTime_(frameTime), hooks_(std::move(hooks)) {
     runtime_.engine->scenes().setFinishLoadsEachFrame(true);
 }
 
-bool HeadlessSession::runFrames(std::uint64_t frames) {
+bool GameSession::runFrames(std::uint64_t frames) {
     engine::Engine& e = *runtime_.engine;
-    for (std::uint64_t i = 0; i < frames && !e.quitRequested(); ++i) {
+    for (std::uint64_t i = 0; i < frames && !quit(); ++i) {
         e.runFrame(frameTime_);
         for (const std::string& key : tapped_) runtime_.input->queueKeyUp(key);
         tapped_.clear();
+        if (hooks_.afterFrame && !hooks_.afterFrame()) ended_ = true;
     }
-    return !e.quitRequested();
+    return !quit();
 }
 
-void HeadlessSession::tap(std::string_view key) {
+void GameSession::screenshot(std::string_view name) {
+    if (hooks_.screenshot) hooks_.screenshot(name);
+}
+
+void GameSession::tap(std::string_view key) {
     runtime_.input->queueKeyDown(key);
     tapped_.emplace_back(key);
 }
 
-bool HeadlessSession::quit() const {
-    return runtime_.engine->quitRequested();
+bool GameSession::quit() const {
+    return ended_ || runtime_.engine->quitRequested();
 }
 
 engine::GameObject* findByPath(const engine::Engine& engine, std::string_view path) {
@@ -89,6 +96,9 @@ void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
             return;
         case Kind::Load:
             rt.engine->scenes().loadScene(c.text);
+            return;
+        case Kind::Screenshot:
+            session_.screenshot(c.text);
             return;
         case Kind::Click:
         case Kind::Move:

@@ -11,6 +11,7 @@
 // click the widget refuses (inactive, not interactable, under a disabled canvas) is the
 // game's own rule at work: it writes an info line saying why, and is no failure.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,24 +26,37 @@ class Engine;
 
 namespace outrider {
 
-// An engine stepped headless on a fixed frame time, with the keys a script taps.
-class HeadlessSession {
+// An engine stepped on a fixed frame time, with the keys a script taps. Headless runs use it
+// as it is; the window client hooks in after every frame (to take the window's events and
+// draw) and takes the screenshots a script asks for.
+class GameSession {
 public:
+    struct Hooks {
+        // After each frame; false ends the run (the window was closed).
+        std::function<bool()> afterFrame;
+        // A script's `screenshot NAME`; headless runs have none and skip the command.
+        std::function<void(std::string_view name)> screenshot;
+    };
+
     // The runtime must outlive the session.
-    HeadlessSession(engine::Runtime& runtime, double frameTime);
+    GameSession(engine::Runtime& runtime, double frameTime, Hooks hooks = {});
 
     // Runs `frames` frames, fewer when the game asks to quit; returns false once it has.
     bool runFrames(std::uint64_t frames);
     // Down at the next frame, up at the one after.
     void tap(std::string_view key);
+    // The game asked to quit, or a hook ended the run.
     bool quit() const;
     double frameTime() const { return frameTime_; }
+    void screenshot(std::string_view name);
 
     engine::Runtime& runtime() const { return runtime_; }
 
 private:
     engine::Runtime& runtime_;
     double frameTime_;
+    Hooks hooks_;
+    bool ended_ = false;
     std::vector<std::string> tapped_;  // keys that go up after the next frame
 };
 
@@ -52,7 +66,7 @@ engine::GameObject* findByPath(const engine::Engine& engine, std::string_view pa
 
 class ScriptRunner {
 public:
-    explicit ScriptRunner(HeadlessSession& session) : session_(session) {}
+    explicit ScriptRunner(GameSession& session) : session_(session) {}
 
     // Runs every command in order; stops early only when the game quits (returns false).
     bool run(const Script& script);
@@ -63,7 +77,7 @@ private:
     void perform(const Script& script, const ScriptCommand& command);
     void fail(const Script& script, const ScriptCommand& command, const std::string& why);
 
-    HeadlessSession& session_;
+    GameSession& session_;
     int failures_ = 0;
 };
 

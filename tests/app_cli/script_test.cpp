@@ -25,9 +25,10 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
         "frames 0\n"
         "turn Crier Stop 2 -90\n"
         "expect Level 1/Cart/Sack inactive\n"
-        "expect Town Car near 40 0.5 -12 3",
+        "expect Town Car near 40 0.5 -12 3\n"
+        "screenshot hud-clock_2",
         "play.txt");
-    ASSERT_EQ(script.commands.size(), 13u);
+    ASSERT_EQ(script.commands.size(), 14u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -61,6 +62,8 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[12].text, "Town Car");
     EXPECT_EQ(c[12].position, glm::vec3(40.f, 0.5f, -12.f));
     EXPECT_FLOAT_EQ(c[12].radius, 3.f);
+    EXPECT_EQ(c[13].kind, Kind::Screenshot);
+    EXPECT_EQ(c[13].text, "hud-clock_2");
     EXPECT_TRUE(parseScript("", "empty.txt").commands.empty());
     EXPECT_TRUE(parseScript("  # only a comment\n\n", "empty.txt").commands.empty());
 }
@@ -109,6 +112,12 @@ TEST(ScriptParse, RefusesEachBadLineNamingFileAndLine) {
         {"turn Player left", "'turn': 'left' is not an angle in degrees"},
         {"move Player/ 1 2 3", "'move': 'Player/' is not an object path (names joined by '/')"},
         {"load", "'load' takes a scene name"},
+        // Screenshot names become file names in the client's folder.
+        {"screenshot", "'screenshot' takes a name of letters, digits, '-' and '_' (up to 64), not ''"},
+        {"screenshot ../menu",
+         "'screenshot' takes a name of letters, digits, '-' and '_' (up to 64), not '../menu'"},
+        {"screenshot the menu",
+         "'screenshot' takes a name of letters, digits, '-' and '_' (up to 64), not 'the menu'"},
     };
     for (const Case& c : cases) {
         // The bad line is the third; the good ones around it do not matter.
