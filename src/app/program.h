@@ -1,7 +1,7 @@
 #pragma once
-// The `outrider` program's command line: the sub-commands `run`, `store` and `check`, parsed
-// with CLI11. `main` calls this with the process's streams; tests call it with their own to
-// run a command in-process and read what it printed.
+// The `outrider` program's command line: the sub-commands `play`, `run`, `store` and
+// `check`, parsed with CLI11. `main` calls this with the process's streams; tests call it
+// with their own to run a command in-process and read what it printed.
 #include <ostream>
 
 namespace outrider {

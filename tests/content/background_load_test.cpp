@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "loader_test_types.h"
 #include "platform/content/scene_loader.h"
@@ -115,6 +116,36 @@ private:
     std::condition_variable cv_;
     int allowed_ = 0, reached_ = 0;
 };
+
+// Starts a background load in its first update, then takes its time over the rest of the
+// frame (as a window's drawing does), and notes the progress each update reads.
+class SlowFrameLoader : public engine::Behaviour {
+public:
+    std::vector<float>* seen = nullptr;
+    AsyncOperation op;
+    void update() override {
+        if (!op.valid()) op = engine().scenes().loadSceneAsync("Other");
+        seen->push_back(op.progress());
+    }
+    void lateUpdate() override { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+};
+
+// A run that waits for builds at each frame's start repeats frame for frame only if a build
+// that ends during the frame that began it still waits for the next frame: then the frame
+// a scene takes over in does not depend on how long the frames take.
+TEST_F(BackgroundLoad, WaitingForBuildsEachFrameABuildTakesOverInTheFrameAfterItBegan) {
+    w.engine().scenes().setFinishLoadsEachFrame(true);
+    w.engine().scenes().loadScene("Main");
+    w.step();
+    std::vector<float> seen;
+    w.make("Loader").addComponent<SlowFrameLoader>().seen = &seen;
+
+    w.step();  // the load begins; the build is over long before this frame ends
+    EXPECT_EQ(w.engine().scenes().activeSceneName(), "Main");
+    w.step();  // found ready at the start, read as ready, taken over at the end
+    EXPECT_EQ(w.engine().scenes().activeSceneName(), "Other");
+    EXPECT_EQ(seen, (std::vector<float>{0.f, 0.9f}));
+}
 
 TEST_F(BackgroundLoad, ProgressRisesOverFramesHoldsAtNinetyTenthsAndIsOneAfterTakeover) {
     Gate gate;

@@ -41,6 +41,7 @@ struct AsyncLoad {
     std::string error;                   // set by the worker before `finished` on a fault
     // Main thread only.
     float sampledProgress = 0.f;  // what `progress()` says during this frame
+    bool sampledReady = false;    // the build was found done at the start of this frame
     bool allowActivation = true;
     bool done = false;
     bool failed = false;

@@ -86,6 +86,7 @@ void SceneManager::sampleProgress() {
     for (auto& load : loads_) {
         if (finishLoadsEachFrame_ && load->worker.joinable()) load->worker.join();
         const bool ready = load->finished.load(std::memory_order_acquire);
+        load->sampledReady = ready;
         // Building counts up to 0.9; a ready scene waiting to take over stays there.
         load->sampledProgress = ready ? 0.9f : 0.9f * load->progress.value();
     }
@@ -95,6 +96,11 @@ std::vector<std::shared_ptr<detail::AsyncLoad>> SceneManager::takeReadyLoads() {
     std::vector<std::shared_ptr<detail::AsyncLoad>> ready;
     std::erase_if(loads_, [&](std::shared_ptr<detail::AsyncLoad>& load) {
         if (!load->finished.load(std::memory_order_acquire)) return false;
+        // Waiting for builds at each frame's start is what makes a run repeat: a build that
+        // happens to end during the frame that began it must not take over before that
+        // frame's readers have seen it ready, or a slower frame (a window drawing) would
+        // switch scenes a frame earlier than a fast one.
+        if (finishLoadsEachFrame_ && !load->sampledReady) return false;
         if (load->worker.joinable()) load->worker.join();
         if (!load->error.empty()) {
             buildFailed(load->sceneName, load->error);

@@ -1,0 +1,103 @@
+// What a frame of the window client costs in the gameplay scene: MainScene at 1280 x 720
+// with the player walking a circle on the green (so the view and the culling change), drawn
+// every frame without waiting for the display. Run it under a display; on a machine without a
+// screen: `xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/client_bench` (Mesa's
+// software renderer).
+//
+// Each iteration is one frame: the window's events, the simulation, the drawing and the swap.
+// Reported: the median and the 99th percentile of the frame time, and the share of it that is
+// simulation (everything but the drawing).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/client.h"
+#include "mission/mission_types.h"
+#include "platform/content/content_index.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kCircleRadius = 6.f;
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, index == 0 ? 0 : index - 1)];
+}
+
+void BM_ClientFrame(benchmark::State& state) {
+    std::string why;
+    if (!client::displayAvailable(&why)) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    outrider::registerMissionTypes();
+    engine::RuntimeOptions options;
+    options.store = engine::RuntimeOptions::StoreKind::Memory;
+    engine::Runtime rt = engine::makeRuntime(options);
+    engine::Engine& e = *rt.engine;
+    auto index = std::make_shared<engine::content::ContentIndex>(
+        engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
+    engine::content::registerScenes(index, e.scenes());
+    client::ClientOptions co;
+    co.width = 1280;
+    co.height = 720;
+    co.vsync = false;
+    std::unique_ptr<client::Client> window = client::Client::open(rt, index, co, &why);
+    if (!window) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    e.scenes().setFinishLoadsEachFrame(true);
+    e.scenes().loadScene("MainScene");
+    for (int i = 0; i < 60; ++i) {  // the scene in, the fade over
+        window->pumpEvents();
+        e.runFrame(kFrame);
+    }
+    engine::GameObject* player = e.findWithTag("Player");
+    const glm::vec3 centre = player ? player->transform().position() : glm::vec3(0.f);
+
+    std::vector<double> frameMs, simulationMs;
+    double angle = 0;
+    for (auto _ : state) {
+        if (player) {
+            angle += 0.01;
+            player->transform().setPosition(
+                centre + glm::vec3(static_cast<float>(std::cos(angle)) * kCircleRadius, 0.f,
+                                   static_cast<float>(std::sin(angle)) * kCircleRadius));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        window->pumpEvents();
+        e.runFrame(kFrame);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        frameMs.push_back(ms);
+        simulationMs.push_back(std::max(0.0, ms - window->lastFrame().drawMs));
+    }
+    double frameSum = 0, simulationSum = 0;
+    for (std::size_t i = 0; i < frameMs.size(); ++i) {
+        frameSum += frameMs[i];
+        simulationSum += simulationMs[i];
+    }
+    state.counters["median_ms"] = percentile(frameMs, 0.5);
+    state.counters["p99_ms"] = percentile(frameMs, 0.99);
+    state.counters["simulation_share"] = frameSum > 0 ? simulationSum / frameSum : 0;
+    state.counters["width"] = window->drawableSize().x;
+    state.counters["height"] = window->drawableSize().y;
+}
+BENCHMARK(BM_ClientFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// What the world looks like this frame, gathered from the engine once and drawn by every
+// camera: one item per live MeshRenderer (at its object's world pose, its colour tinted by an
+// animator above it, see animator_tint.h) and one per spark of each playing particle effect
+// (particle_burst.h). Pure C++, no GL, so tests can read what would be drawn.
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "client/world/mesh_placement.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace client::world {
+
+// The unit meshes the renderer keeps; a spark is a coarse sphere.
+enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Spark };
+
+struct DrawItem {
+    Shape shape = Shape::Box;
+    float capsuleRatio = 1.f;  // which capsule mesh (mesh_placement.h's capsuleRatioStep)
+    glm::mat4 model{1.f};
+    glm::mat3 normalMatrix{1.f};
+    glm::vec4 color{1.f};
+    BoundingSphere bounds{};
+    bool unlit = false;     // sparks glow: their colour as it is, no shading
+    bool mirrored = false;  // an odd number of negative scales turns the triangles over
+    bool twoSided = false;  // planes show from below too
+
+    bool seeThrough() const { return color.a < 1.f; }
+};
+
+struct DrawList {
+    std::vector<DrawItem> opaque;      // grouped by mesh, so the renderer binds each once
+    std::vector<DrawItem> seeThrough;  // drawn after, far to near per camera
+
+    void clear() {
+        opaque.clear();
+        seeThrough.clear();
+    }
+};
+
+// Refills `list` (its storage is reused from frame to frame). Fully transparent items
+// (alpha 0 or less) are left out.
+void collectDrawList(const engine::Engine& engine, DrawList& list);
+
+}  // namespace client::world

@@ -1,0 +1,96 @@
+#include "client/world/world_shader.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <optional>
+#include <utility>
+
+namespace client::world {
+namespace {
+
+constexpr const char* kVertexSource = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_viewProjection;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+out vec3 v_worldPosition;
+out vec3 v_normal;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPosition = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+// highp: world positions a few hundred metres out still give a smooth fog.
+constexpr const char* kFragmentSource = R"(#version 300 es
+precision highp float;
+in vec3 v_worldPosition;
+in vec3 v_normal;
+uniform vec4 u_color;
+uniform float u_unlit;
+uniform vec3 u_eye;
+uniform vec2 u_fog;
+uniform vec3 u_towardLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_fogColor;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, u_towardLight), 0.0);
+    vec3 lit = u_color.rgb * (u_ambient + u_lightColor * diffuse);
+    vec3 shaded = mix(lit, u_color.rgb, u_unlit);
+    float fog = clamp((distance(v_worldPosition, u_eye) - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+    fragColor = vec4(mix(shaded, u_fogColor, fog), u_color.a);
+}
+)";
+
+}  // namespace
+
+std::unique_ptr<WorldShader> WorldShader::create(std::string* why) {
+    std::optional<gl::Program> program = gl::Program::build(kVertexSource, kFragmentSource, why);
+    if (!program) return nullptr;
+    return std::unique_ptr<WorldShader>(new WorldShader(std::move(*program)));
+}
+
+WorldShader::WorldShader(gl::Program program)
+    : program_(std::move(program)),
+      viewProjection_(program_.uniform("u_viewProjection")),
+      model_(program_.uniform("u_model")),
+      normalMatrix_(program_.uniform("u_normalMatrix")),
+      color_(program_.uniform("u_color")),
+      unlit_(program_.uniform("u_unlit")),
+      eye_(program_.uniform("u_eye")),
+      fog_(program_.uniform("u_fog")),
+      towardLight_(program_.uniform("u_towardLight")),
+      lightColor_(program_.uniform("u_lightColor")),
+      ambient_(program_.uniform("u_ambient")),
+      fogColor_(program_.uniform("u_fogColor")) {}
+
+void WorldShader::beginView(const glm::mat4& viewProjection, glm::vec3 eye, float farClip,
+                            const Lighting& lighting) const {
+    program_.use();
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(eye_, 1, glm::value_ptr(eye));
+    glUniform2f(fog_, 0.3f * farClip, farClip);
+    const glm::vec3 toward = glm::normalize(lighting.towardLight);
+    glUniform3fv(towardLight_, 1, glm::value_ptr(toward));
+    glUniform3fv(lightColor_, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(ambient_, 1, glm::value_ptr(lighting.ambient));
+    glUniform3fv(fogColor_, 1, glm::value_ptr(lighting.fogColor));
+}
+
+void WorldShader::setObject(const glm::mat4& model, const glm::mat3& normalMatrix, glm::vec4 color,
+                            bool unlit) const {
+    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(color_, 1, glm::value_ptr(color));
+    glUniform1f(unlit_, unlit ? 1.f : 0.f);
+}
+
+}  // namespace client::world

@@ -1,0 +1,43 @@
+#pragma once
+// The one program the greybox world is drawn with (GLSL ES 3.00, the same on phones): a
+// directional light plus ambient on a flat colour, fading into the sky colour with distance
+// (a light fog from 30% of the camera's far plane to the far plane). Sparks skip the shading.
+#include <memory>
+#include <string>
+
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "client/gl/gl_program.h"
+
+namespace client::world {
+
+struct Lighting {
+    glm::vec3 towardLight{0.38f, 0.83f, -0.41f};  // normalised by the shader's user
+    glm::vec3 lightColor{0.72f, 0.70f, 0.66f};
+    glm::vec3 ambient{0.36f, 0.38f, 0.42f};
+    glm::vec3 fogColor{0.55f, 0.72f, 0.9f};  // the sky
+};
+
+class WorldShader {
+public:
+    // Null with `why` filled when the program does not build.
+    static std::unique_ptr<WorldShader> create(std::string* why);
+
+    // Once per camera view: uses the program and sets what is the same for every object.
+    void beginView(const glm::mat4& viewProjection, glm::vec3 eye, float farClip,
+                   const Lighting& lighting) const;
+    void setObject(const glm::mat4& model, const glm::mat3& normalMatrix, glm::vec4 color,
+                   bool unlit) const;
+
+private:
+    explicit WorldShader(gl::Program program);
+
+    gl::Program program_;
+    GLint viewProjection_, model_, normalMatrix_, color_, unlit_;
+    GLint eye_, fog_, towardLight_, lightColor_, ambient_, fogColor_;
+};
+
+}  // namespace client::world

@@ -1,0 +1,53 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/window/window.h"
+
+namespace {
+
+// Sets an environment variable (or removes it) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(WindowNoDisplay, OpenAndTheCheckSayWhyAndLeaveSdlAsItWas) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    ScopedEnv display("DISPLAY", nullptr);
+    std::string why;
+    EXPECT_FALSE(client::displayAvailable(&why));
+    EXPECT_FALSE(why.empty());
+    why.clear();
+    EXPECT_EQ(client::Window::open({}, &why), nullptr);
+    EXPECT_NE(why.find("cannot open a window: "), std::string::npos) << why;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0u);
+
+    ScopedEnv dummy("SDL_VIDEODRIVER", "dummy");
+    EXPECT_FALSE(client::displayAvailable(&why));
+    EXPECT_EQ(why, "SDL's video driver is 'dummy', which has no display");
+    EXPECT_EQ(client::Window::open({}, &why), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// What the world would draw, read from the engine without a GPU: live meshes at their world
+// pose, see-through ones apart, particle bursts while their effect plays, and animator states
+// showing as tints.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "client/world/animator_tint.h"
+#include "client/world/draw_list.h"
+#include "client/world/particle_burst.h"
+#include "platform/anim/animator.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "test_world.h"
+
+namespace {
+
+using client::world::DrawItem;
+using client::world::DrawList;
+using client::world::Shape;
+using engine::GameObject;
+using engine::MeshKind;
+using engine::MeshRenderer;
+
+struct World {
+    testworld::TestWorld w;
+    DrawList list;
+
+    MeshRenderer& mesh(const std::string& name, MeshKind kind, glm::vec4 color = {1, 0, 0, 1},
+                       GameObject* parent = nullptr) {
+        auto& m = w.make(name, parent).addComponent<MeshRenderer>();
+        m.mesh = kind;
+        m.color = color;
+        return m;
+    }
+    const DrawList& collect() {
+        client::world::collectDrawList(w.engine(), list);
+        return list;
+    }
+};
+
+glm::vec3 centreOf(const DrawItem& item) {
+    return glm::vec3(item.model[3]);
+}
+
+TEST(WorldDrawList, LiveMeshesAtTheirWorldPoseSolidAndSeeThroughApart) {
+    World s;
+    GameObject& parent = s.w.make("Rig");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
+    MeshRenderer& box = s.mesh("Box", MeshKind::Box, {1, 0, 0, 1}, &parent);
+    box.transform().setLocalPosition({0, 1, 0});
+    box.center = {0, 0.5f, 0};
+    s.mesh("Ghost", MeshKind::Sphere, {0, 0, 1, 0.4f});
+    s.mesh("Invisible", MeshKind::Box, {0, 1, 0, 0});
+    s.mesh("Switched off", MeshKind::Box).setEnabled(false);
+    s.mesh("Hidden", MeshKind::Box).gameObject().setActive(false);
+    MeshRenderer& mirrored = s.mesh("Mirrored", MeshKind::Cylinder);
+    mirrored.transform().setLocalScale({-1, 1, 1});
+    s.mesh("Ground", MeshKind::Plane);
+    s.w.step();
+
+    const DrawList& list = s.collect();
+    ASSERT_EQ(list.opaque.size(), 3u);
+    ASSERT_EQ(list.seeThrough.size(), 1u);
+    // Solid items come grouped by mesh: box, cylinder, plane.
+    EXPECT_EQ(list.opaque[0].shape, Shape::Box);
+    EXPECT_EQ(list.opaque[1].shape, Shape::Cylinder);
+    EXPECT_EQ(list.opaque[2].shape, Shape::Plane);
+    // Parent (10, 0, 0) scaled 2: the box's own (0, 1, 0) and its centre (0, 0.5, 0) double.
+    EXPECT_NEAR(glm::distance(centreOf(list.opaque[0]), glm::vec3(10, 3, 0)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::vec3(list.opaque[0].model[0])), 2.f, 1e-5f);
+    EXPECT_FALSE(list.opaque[0].mirrored);
+    EXPECT_TRUE(list.opaque[1].mirrored);
+    EXPECT_TRUE(list.opaque[2].twoSided);
+    EXPECT_FALSE(list.opaque[0].twoSided);
+    EXPECT_EQ(list.seeThrough[0].shape, Shape::Sphere);
+    EXPECT_EQ(list.seeThrough[0].color, glm::vec4(0, 0, 1, 0.4f));
+}
+
+TEST(WorldDrawList, ParticleEffectsBurstWhilePlayingGrowingAndFading) {
+    World s;
+    GameObject& spark = s.w.make("Spark");
+    spark.transform().setPosition({0, 2, 5});
+    auto& effect = spark.addComponent<engine::ParticleSystem>();
+    effect.duration = 1.f;
+    s.w.step();
+    ASSERT_TRUE(effect.isPlaying());
+
+    const auto sparks = [&] { return s.collect().seeThrough; };
+    const std::vector<DrawItem> early = sparks();
+    ASSERT_EQ(early.size(), static_cast<std::size_t>(client::world::kSparksPerBurst));
+    s.w.advance(0.6);
+    const std::vector<DrawItem> late = sparks();
+    ASSERT_EQ(late.size(), early.size());
+    for (std::size_t i = 0; i < early.size(); ++i) {
+        EXPECT_EQ(early[i].shape, Shape::Spark);
+        EXPECT_TRUE(early[i].unlit);
+        const float nearBefore = glm::distance(centreOf(early[i]), glm::vec3(0, 2, 5));
+        const float nearAfter = glm::distance(centreOf(late[i]), glm::vec3(0, 2, 5));
+        EXPECT_LT(nearBefore, 0.5f);
+        EXPECT_GT(nearAfter, nearBefore);
+        EXPECT_GT(late[i].bounds.radius, early[i].bounds.radius);
+        EXPECT_LT(late[i].color.a, early[i].color.a);
+    }
+
+    effect.stop();
+    EXPECT_TRUE(sparks().empty());
+    effect.play();
+    effect.setEnabled(false);
+    EXPECT_TRUE(sparks().empty());
+}
+
+TEST(WorldParticleBurst, FadesOutOverTheCycle) {
+    EXPECT_GT(client::world::particleBurst(0.f)[0].color.a, 0.5f);
+    EXPECT_EQ(client::world::particleBurst(1.f)[0].color.a, 0.f);
+    EXPECT_EQ(client::world::particleBurst(7.f)[0].offset,
+              client::world::particleBurst(1.f)[0].offset);
+    EXPECT_EQ(client::world::burstProgress(0.5f, 2.f), 0.25f);
+    EXPECT_EQ(client::world::burstProgress(0.5f, 0.f), 0.f);
+}
+
+engine::AnimatorController walker() {
+    engine::AnimatorController c;
+    c.name = "test/walker";
+    c.layers = {{"Base", {"Walk", "Idle", "Run", "Jump"}, "Idle"}};
+    return c;
+}
+
+TEST(WorldAnimatorTint, EachStateButTheStartingOneHasAHueOfItsOwn) {
+    using client::world::stateTint;
+    EXPECT_EQ(stateTint(1, 1), glm::vec4(0));
+    EXPECT_EQ(stateTint(-1, 1), glm::vec4(0));
+    const glm::vec4 tints[] = {stateTint(0, 1), stateTint(2, 1), stateTint(3, 1)};
+    for (const glm::vec4& t : tints) EXPECT_GT(t.a, 0.f);
+    EXPECT_NE(tints[0], tints[1]);
+    EXPECT_NE(tints[1], tints[2]);
+    EXPECT_NE(tints[0], tints[2]);
+}
+
+// A mesh on the animator's object or below it shows the state: as it is in the starting state,
+// tinted in another, part way through a fade, and the tint keeps its alpha.
+TEST(WorldAnimatorTint, MeshesUnderAnAnimatorShowItsState) {
+    World s;
+    GameObject& dog = s.w.make("Dog");
+    auto& animator = dog.addComponent<engine::Animator>();
+    animator.setController(walker());
+    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.f};
+    s.mesh("Body", MeshKind::Capsule, grey, &dog);
+    dog.addComponent<MeshRenderer>().color = {0.5f, 0.5f, 0.5f, 0.8f};
+    s.mesh("Elsewhere", MeshKind::Box, grey);
+    s.w.step();
+
+    const auto colours = [&] {
+        s.collect();
+        std::vector<glm::vec4> out;
+        for (const DrawItem& item : s.list.opaque) out.push_back(item.color);
+        out.push_back(s.list.seeThrough.at(0).color);
+        return out;  // body (capsule), elsewhere (box) sorted by mesh: box first
+    };
+    std::vector<glm::vec4> idle = colours();
+    ASSERT_EQ(idle.size(), 3u);
+    for (const glm::vec4& c : idle) EXPECT_EQ(glm::vec3(c), glm::vec3(grey));
+
+    animator.play("Run");
+    s.w.step();
+    const std::vector<glm::vec4> running = colours();
+    EXPECT_EQ(running[0], grey) << "a mesh under no animator is left alone";
+    EXPECT_NE(running[1], grey);
+    EXPECT_EQ(glm::vec3(running[2]), glm::vec3(running[1]));
+    EXPECT_EQ(running[2].a, 0.8f);
+
+    animator.crossFadeInFixedTime("Idle", 1.f);
+    s.w.advance(0.5);
+    const std::vector<glm::vec4> fading = colours();
+    const float runDistance = glm::distance(running[1], grey);
+    const float fadeDistance = glm::distance(fading[1], grey);
+    EXPECT_GT(fadeDistance, 0.1f * runDistance);
+    EXPECT_LT(fadeDistance, 0.9f * runDistance);
+}
+
+}  // namespace
