@@ -15,12 +15,15 @@
 #include "platform/input/input.h"
 #include "platform/packages/ads/adverts.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_events.h"
 
 namespace outrider {
 
 namespace {
 
 constexpr double kPausedTimeScale = 0.001;
+// Escape on a keyboard, Start on a game controller.
+constexpr const char* kPauseKey = "escape";
 constexpr double kFailurePopupTimeScale = 0.00001;
 constexpr double kNormalTimeScale = 1.0;
 constexpr double kEndSequenceWait = 2.0;
@@ -162,6 +165,19 @@ void GameManager::update() {
         return;
     }
     if (input->getKeyUp("1")) onSuccess();
+    if (input->getKeyDown(kPauseKey)) togglePause();
+}
+
+void GameManager::togglePause() {
+    if (!hudPopupManager) return;
+    // As the pause popup's resume button, and the HUD's pause button, do: only where they show.
+    const engine::GameObject* popup = hudPopupManager->PausePopup.get();
+    if (popup && popup->activeInHierarchy()) {
+        OnResume();
+        return;
+    }
+    engine::Button* pause = hudPopupManager->PauseButton.get();
+    if (pause && engine::clickRefusal(*pause) == engine::ClickResult::Clicked) OnPause();
 }
 
 void GameManager::OnPause() {

@@ -67,6 +67,8 @@ public:
     // Button handlers and the operations other components call.
     void OnPause();
     void OnResume();
+    // The pause key: pauses where the HUD's pause button shows, resumes from the pause popup.
+    void togglePause();
     void onSuccess();
     void onFail();
     void StartOK();

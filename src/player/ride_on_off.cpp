@@ -5,6 +5,7 @@
 #include "mission/content_rules.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/packages/riding/rider.h"
 #include "platform/packages/thirdperson/third_person_input.h"
 
@@ -53,10 +54,16 @@ void RideOnOff::describe(engine::TypeInfo<RideOnOff>& t) {
         .field("ridingPanel", &RideOnOff::ridingPanel)
         .field("OnFootCamera", &RideOnOff::OnFootCamera)
         .field("HorseCamera", &RideOnOff::HorseCamera)
+        .field("rideKey", &RideOnOff::rideKey)
         .method("RideOn", &RideOnOff::RideOn)
         .method("StartRide", &RideOnOff::StartRide)
         .method("EndRide", &RideOnOff::EndRide)
         .rule(checkRideOnOff);
+}
+
+void RideOnOff::update() {
+    auto* keys = engine().findService<engine::Input>();
+    if (keys && !rideKey.empty() && keys->getKeyDown(rideKey)) RideOn();
 }
 
 void RideOnOff::RideOn() {

@@ -2,7 +2,8 @@
 // RideOnOff: the switch between walking (and shooting) and riding, on the player character
 // next to its Rider, Animator and ThirdPersonInput, driven by one on-screen ride button.
 //
-// Each press (`RideOn`) tests the rider twice, independently: when it can mount, the get-on
+// The ride key (`rideKey`, "r" by default; a game controller's Y holds it) presses the button
+// from the keyboard. Each press (`RideOn`) tests the rider twice, independently: when it can mount, the get-on
 // sequence starts; when it can dismount, the get-off sequence starts.
 //   Get on:  the animator takes `RiderAC`; the horse's colliders are switched off and on again;
 //            `riding` is set on the input; the horse camera replaces the on-foot camera; after
@@ -41,7 +42,9 @@ public:
     engine::Ref<engine::GameObject> ridingPanel;   // riding touch controls
     engine::Ref<engine::GameObject> OnFootCamera;
     engine::Ref<engine::GameObject> HorseCamera;
+    std::string rideKey = "r";
 
+    void update() override;
     // The ride button.
     void RideOn();
     engine::Routine StartRide();

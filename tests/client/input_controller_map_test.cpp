@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "player/ride_on_off.h"
+
 #include "client/input/controller_map.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -45,7 +47,7 @@ TEST(InputControllerMap, ControlsReachTheButtonsTheGameReads) {
     }
     const engine::CarSettings carDefaults;
     EXPECT_EQ(client::padButtonKey(SDL_CONTROLLER_BUTTON_B), carDefaults.enterExitKey);
-    EXPECT_EQ(client::padButtonKey(SDL_CONTROLLER_BUTTON_Y), carDefaults.enterExitKey);
+    EXPECT_EQ(client::padButtonKey(SDL_CONTROLLER_BUTTON_Y), outrider::RideOnOff().rideKey);
     EXPECT_EQ(client::padButtonKey(SDL_CONTROLLER_BUTTON_GUIDE), "");
 }
 

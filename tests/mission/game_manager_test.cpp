@@ -134,6 +134,29 @@ TEST(GameManagerPause, ResumeDuringTheBriefingStartsTheCountdownAndPauseInFreeRo
     EXPECT_EQ(f.w.errorCount(), 0u);
 }
 
+// The pause key (Escape, a controller's Start) does what the pause and resume buttons do, and
+// only where they show: not while a popup hides the HUD's pause button.
+TEST(GameManagerPause, ThePauseKeyPausesWhereThePauseButtonShowsAndResumesFromThePopup) {
+    Flow f;
+    f.playLevel(0);
+    f.w.tapKey("escape");
+    f.w.step();
+    EXPECT_EQ(f.timeScale(), 0.001);
+    EXPECT_TRUE(f.pausePopup->activeSelf());
+    f.w.tapKey("escape");
+    f.w.step();
+    EXPECT_EQ(f.timeScale(), 1.0);
+    EXPECT_FALSE(f.pausePopup->activeSelf());
+    EXPECT_TRUE(f.hudShown());
+
+    f.win(0);  // the level-complete popup covers the HUD, pause button and all
+    f.w.advance(3.0);
+    f.w.tapKey("escape");
+    f.w.step();
+    EXPECT_FALSE(f.pausePopup->activeSelf());
+    EXPECT_EQ(f.timeScale(), 1.0);
+}
+
 TEST(GameManagerSuccess, WinningPaysOutMarksTheLevelAndShowsThePopupTwoSecondsLater) {
     Flow f;
     f.playLevel(1);

@@ -146,6 +146,13 @@ TEST_F(RideOnOffTest, StartsOnFootWithTheHorseInReach) {
     EXPECT_TRUE(rider->canMount);
 }
 
+// The keyboard's ride key (and a controller's Y, which holds it) is the ride button.
+TEST_F(RideOnOffTest, TheRideKeyPressesTheRideButton) {
+    w.tapKey("r");
+    w.step();
+    EXPECT_EQ(seen(), kGettingOn);
+}
+
 // The waits count scaled seconds: paused (0.001) they stretch a thousandfold. Paused runs use
 // long frames so that the stretched waits take few of them.
 struct Pace {

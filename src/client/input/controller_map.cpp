@@ -15,7 +15,7 @@ using K = PadControlKind;
 constexpr auto kBindings = std::to_array<PadBinding>({
     {K::Button,  SDL_CONTROLLER_BUTTON_A,             "space",      "Jump, handbrake, next text"},
     {K::Button,  SDL_CONTROLLER_BUTTON_B,             "f",          "get in or out of a car"},
-    {K::Button,  SDL_CONTROLLER_BUTTON_Y,             "f",          "get in or out of a car"},
+    {K::Button,  SDL_CONTROLLER_BUTTON_Y,             "r",          "get on or off the horse"},
     {K::Button,  SDL_CONTROLLER_BUTTON_X,             "left ctrl",  "Fire1"},
     {K::Trigger, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,    "left ctrl",  "Fire1"},
     {K::Trigger, SDL_CONTROLLER_AXIS_TRIGGERLEFT,     "left alt",   "Fire2 (aim)"},
@@ -23,7 +23,7 @@ constexpr auto kBindings = std::to_array<PadBinding>({
     {K::Button,  SDL_CONTROLLER_BUTTON_LEFTSTICK,     "left shift", "Sprint"},
     {K::Button,  SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "e",          "check, talk"},
     {K::Button,  SDL_CONTROLLER_BUTTON_RIGHTSTICK,    "m",          "minimap on/off"},
-    {K::Button,  SDL_CONTROLLER_BUTTON_START,         "escape",     "back to the menu"},
+    {K::Button,  SDL_CONTROLLER_BUTTON_START,         "escape",     "pause, resume; back"},
     {K::Button,  SDL_CONTROLLER_BUTTON_BACK,          "escape",     "back to the menu"},
     {K::Button,  SDL_CONTROLLER_BUTTON_DPAD_UP,       "up",         "forward"},
     {K::Button,  SDL_CONTROLLER_BUTTON_DPAD_DOWN,     "down",       "back"},

@@ -1,0 +1,125 @@
+// A person at the window: a click with the mouse, and a tap with a finger, on the main menu's
+// Play button, sent as the window system sends them (SDL events through the client's input),
+// take the game to the level selection. The button's place comes from the menu scene.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "client/client.h"
+#include "mission/mission_types.h"
+#include "platform/content/content_index.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect.h"
+#include "script_runner.h"
+
+namespace {
+
+enum class Pointer { Mouse, Finger };
+
+struct MenuInAWindow {
+    MenuInAWindow() {
+        outrider::registerMissionTypes();
+        engine::RuntimeOptions options;
+        options.store = engine::RuntimeOptions::StoreKind::Memory;
+        rt = engine::makeRuntime(options);
+        auto index = std::make_shared<engine::content::ContentIndex>(
+            engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
+        engine::content::registerScenes(index, rt.engine->scenes());
+        client::ClientOptions co;
+        co.width = 960;
+        co.height = 540;
+        co.vsync = false;
+        std::string why;
+        window = client::Client::open(rt, index, co, &why);
+        EXPECT_TRUE(window) << why;
+        rt.engine->scenes().setFinishLoadsEachFrame(true);
+        rt.engine->scenes().loadScene("Menu");
+        frames(30);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n && window; ++i) {
+            window->pumpEvents();
+            rt.engine->runFrame(1.0 / 60.0);
+        }
+    }
+
+    // The centre of the widget at `path`, as a fraction of the window.
+    glm::vec2 centreOf(const std::string& path) const {
+        engine::GameObject* object = outrider::findByPath(*rt.engine, path);
+        EXPECT_NE(object, nullptr) << path;
+        if (!object) return {};
+        const engine::Rect r = object->getComponent<engine::Graphic>()->screenRect();
+        return {r.center().x / engine::kReferenceWidth, r.center().y / engine::kReferenceHeight};
+    }
+
+    void press(Pointer pointer, glm::vec2 at) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+        const int x = static_cast<int>(at.x * static_cast<float>(w));
+        const int y = static_cast<int>(at.y * static_cast<float>(h));
+        for (const bool down : {true, false}) {
+            SDL_Event e{};
+            if (pointer == Pointer::Mouse) {
+                SDL_Event move{};
+                move.type = SDL_MOUSEMOTION;
+                move.motion.x = x;
+                move.motion.y = y;
+                SDL_PushEvent(&move);
+                e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = x;
+                e.button.y = y;
+            } else {
+                e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+                e.tfinger.touchId = 1;
+                e.tfinger.fingerId = 7;
+                e.tfinger.x = at.x;
+                e.tfinger.y = at.y;
+                e.tfinger.pressure = 1.f;
+            }
+            SDL_PushEvent(&e);
+            frames(2);
+        }
+    }
+
+    engine::Runtime rt;
+    std::unique_ptr<client::Client> window;
+};
+
+class MenuPlayPressed : public ::testing::TestWithParam<Pointer> {};
+
+TEST_P(MenuPlayPressed, LeadsToTheLevelSelection) {
+    MenuInAWindow menu;
+    ASSERT_TRUE(menu.window);
+    ASSERT_EQ(menu.rt.engine->scenes().activeSceneName(), "Menu");
+    menu.press(GetParam(), menu.centreOf("TitleCanvas/Play"));
+    menu.frames(120);  // the fade to the next scene
+    EXPECT_EQ(menu.rt.engine->scenes().activeSceneName(), "selection");
+}
+
+TEST_P(MenuPlayPressed, BesideTheButtonDoesNothing) {
+    MenuInAWindow menu;
+    ASSERT_TRUE(menu.window);
+    const glm::vec2 play = menu.centreOf("TitleCanvas/Play");
+    menu.press(GetParam(), {play.x + 0.2f, play.y});
+    menu.frames(120);
+    EXPECT_EQ(menu.rt.engine->scenes().activeSceneName(), "Menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByMouseAndByFinger, MenuPlayPressed,
+                         ::testing::Values(Pointer::Mouse, Pointer::Finger),
+                         [](const ::testing::TestParamInfo<Pointer>& p) {
+                             return p.param == Pointer::Mouse ? "Mouse" : "Finger";
+                         });
+
+}  // namespace
