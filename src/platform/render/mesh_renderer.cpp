@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/render/mesh_renderer_rules.h"
+
 namespace engine {
 
 void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
@@ -7,7 +9,8 @@ void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
         .field("mesh", &MeshRenderer::mesh)
         .field("color", &MeshRenderer::color)
         .field("size", &MeshRenderer::size)
-        .field("center", &MeshRenderer::center);
+        .field("center", &MeshRenderer::center)
+        .rule(checkMeshRenderer);
 }
 
 }  // namespace engine
