@@ -1,9 +1,11 @@
-// A person at the window: a click with the mouse, and a tap with a finger, on the main menu's
-// Play button, sent as the window system sends them (SDL events through the client's input),
-// take the game to the level selection. The button's place comes from the menu scene.
+// A person at the window, sending events as the window system sends them (SDL events through
+// the client's input): a click with the mouse, and a tap with a finger, on the main menu's
+// Play button take the game to the level selection (the button's place comes from the menu
+// scene); in the gameplay scene, holding w walks the player.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <glm/geometric.hpp>
 
 #include <memory>
 #include <string>
@@ -23,8 +25,8 @@ namespace {
 
 enum class Pointer { Mouse, Finger };
 
-struct MenuInAWindow {
-    MenuInAWindow() {
+struct GameInAWindow {
+    explicit GameInAWindow(const std::string& scene) {
         outrider::registerMissionTypes();
         engine::RuntimeOptions options;
         options.store = engine::RuntimeOptions::StoreKind::Memory;
@@ -40,7 +42,7 @@ struct MenuInAWindow {
         window = client::Client::open(rt, index, co, &why);
         EXPECT_TRUE(window) << why;
         rt.engine->scenes().setFinishLoadsEachFrame(true);
-        rt.engine->scenes().loadScene("Menu");
+        rt.engine->scenes().loadScene(scene);
         frames(30);
     }
 
@@ -99,7 +101,7 @@ struct MenuInAWindow {
 class MenuPlayPressed : public ::testing::TestWithParam<Pointer> {};
 
 TEST_P(MenuPlayPressed, LeadsToTheLevelSelection) {
-    MenuInAWindow menu;
+    GameInAWindow menu("Menu");
     ASSERT_TRUE(menu.window);
     ASSERT_EQ(menu.rt.engine->scenes().activeSceneName(), "Menu");
     menu.press(GetParam(), menu.centreOf("TitleCanvas/Play"));
@@ -108,12 +110,37 @@ TEST_P(MenuPlayPressed, LeadsToTheLevelSelection) {
 }
 
 TEST_P(MenuPlayPressed, BesideTheButtonDoesNothing) {
-    MenuInAWindow menu;
+    GameInAWindow menu("Menu");
     ASSERT_TRUE(menu.window);
     const glm::vec2 play = menu.centreOf("TitleCanvas/Play");
     menu.press(GetParam(), {play.x + 0.2f, play.y});
     menu.frames(120);
     EXPECT_EQ(menu.rt.engine->scenes().activeSceneName(), "Menu");
+}
+
+void pushKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+}
+
+TEST(KeyboardInTheWindow, HoldingWWalksThePlayer) {
+    GameInAWindow game("MainScene");
+    ASSERT_TRUE(game.window);
+    game.frames(60);  // the fade, the camera settled behind the player
+    engine::GameObject* player = game.rt.engine->findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const glm::vec3 from = player->transform().position();
+    pushKey(SDLK_w, true);
+    game.frames(60);
+    pushKey(SDLK_w, false);
+    game.frames(2);
+    const glm::vec3 to = player->transform().position();
+    EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 1.f)
+        << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByMouseAndByFinger, MenuPlayPressed,
