@@ -90,9 +90,10 @@ struct Client::Parts {
         ImGui::Render();
         ui->render(ImGui::GetDrawData(), size);
         saveScreenshots(size);
+        // The swap is drawing too: a driver may do the frame's work only when it is shown.
+        window->swap();
         last.drawMs = millisecondsSince(start);
         overlay.record({static_cast<float>(last.simulationMs), static_cast<float>(last.drawMs)});
-        window->swap();
     }
 
     void saveScreenshots(glm::ivec2 size) {

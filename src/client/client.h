@@ -67,7 +67,7 @@ public:
 
     struct FrameTiming {
         double simulationMs = 0;  // from `pumpEvents` to the drawing
-        double drawMs = 0;        // the drawing, up to the swap
+        double drawMs = 0;        // the drawing and the swap
     };
     FrameTiming lastFrame() const;
 
