@@ -1,12 +1,14 @@
 // A person at the window, sending events as the window system sends them (SDL events through
 // the client's input): a click with the mouse, and a tap with a finger, on the main menu's
 // Play button take the game to the level selection (the button's place comes from the menu
-// scene); in the gameplay scene, holding w walks the player.
+// scene); in the gameplay scene, holding w walks the player, and F1 opens the developer
+// overlay (its frames stay in screenshots/overlay/).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <glm/geometric.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,28 +18,33 @@
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
 #include "script_runner.h"
+#include "support/png_image.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 enum class Pointer { Mouse, Finger };
 
 struct GameInAWindow {
-    explicit GameInAWindow(const std::string& scene) {
+    explicit GameInAWindow(const std::string& scene, const fs::path& screenshots = {}) {
         outrider::registerMissionTypes();
         engine::RuntimeOptions options;
         options.store = engine::RuntimeOptions::StoreKind::Memory;
         rt = engine::makeRuntime(options);
-        auto index = std::make_shared<engine::content::ContentIndex>(
+        index = std::make_shared<engine::content::ContentIndex>(
             engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
         engine::content::registerScenes(index, rt.engine->scenes());
         client::ClientOptions co;
         co.width = 960;
         co.height = 540;
         co.vsync = false;
+        co.screenshotDir = screenshots;
         std::string why;
         window = client::Client::open(rt, index, co, &why);
         EXPECT_TRUE(window) << why;
@@ -95,6 +102,7 @@ struct GameInAWindow {
     }
 
     engine::Runtime rt;
+    std::shared_ptr<engine::content::ContentIndex> index;
     std::unique_ptr<client::Client> window;
 };
 
@@ -141,6 +149,41 @@ TEST(KeyboardInTheWindow, HoldingWWalksThePlayer) {
     const glm::vec3 to = player->transform().position();
     EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 1.f)
         << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z << ")";
+}
+
+// F1 opens the developer overlay over the game and closes it again; the game never sees F1.
+TEST(KeyboardInTheWindow, F1OpensAndClosesTheDeveloperOverlay) {
+    const fs::path shots = fs::path(OUTRIDER_SCREENSHOT_DIR) / "overlay";
+    fs::remove_all(shots);
+    GameInAWindow game("MainScene", shots);
+    ASSERT_TRUE(game.window);
+    game.frames(60);
+    auto shoot = [&](const char* name) {
+        game.window->requestScreenshot(name);
+        game.frames(1);
+        auto image = clienttest::PngImage::read(shots / (std::string(name) + ".png"));
+        EXPECT_TRUE(image) << name;
+        return image.value_or(clienttest::PngImage());
+    };
+    const clienttest::PngImage before = shoot("closed");
+    pushKey(SDLK_F1, true);
+    pushKey(SDLK_F1, false);
+    game.frames(2);
+    const clienttest::PngImage open = shoot("open");
+    pushKey(SDLK_F1, true);
+    pushKey(SDLK_F1, false);
+    game.frames(2);
+    const clienttest::PngImage closed = shoot("closed-again");
+    EXPECT_FALSE(game.rt.input->getKeyDown("f1"));
+
+    // The overlay's windows cover part of the view while open, and are gone once closed.
+    std::size_t changed = 0, changedBack = 0;
+    for (int y = 0; y < before.height(); y += 8)
+        for (int x = 0; x < before.width(); x += 8) {
+            if (open.at(x, y) != before.at(x, y)) ++changed;
+            if (closed.at(x, y) != before.at(x, y)) ++changedBack;
+        }
+    EXPECT_GT(changed, changedBack + 200) << "the overlay changed " << changed << " samples";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByMouseAndByFinger, MenuPlayPressed,
