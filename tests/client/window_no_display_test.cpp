@@ -43,6 +43,15 @@ TEST(WindowNoDisplay, OpenAndTheCheckSayWhyAndLeaveSdlAsItWas) {
     EXPECT_NE(why.find("cannot open a window: "), std::string::npos) << why;
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0u);
 
+    {
+        // With no driver named, SDL falls back to drawing off screen, where nobody sees it.
+        ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        EXPECT_FALSE(client::displayAvailable(&why));
+        EXPECT_EQ(client::Window::open({}, &why), nullptr);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0u);
+    }
+
     ScopedEnv dummy("SDL_VIDEODRIVER", "dummy");
     EXPECT_FALSE(client::displayAvailable(&why));
     EXPECT_EQ(why, "SDL's video driver is 'dummy', which has no display");

@@ -13,10 +13,21 @@ void fail(std::string* why, const std::string& text) {
     if (why) *why = text;
 }
 
-// The dummy driver makes windows without any surface to draw on: as good as no display.
+// The dummy driver makes windows without any surface to draw on: as good as no display. The
+// offscreen driver draws where nobody sees it; SDL falls back to it when there is no display
+// at all, so it counts as none unless SDL_VIDEODRIVER asked for it by name.
 bool driverHasNoDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "dummy") == 0;
+    if (!driver) return false;
+    if (std::strcmp(driver, "dummy") == 0) return true;
+    if (std::strcmp(driver, "offscreen") != 0) return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || std::strcmp(asked, "offscreen") != 0;
+}
+
+std::string noDisplayReason() {
+    return std::string("SDL's video driver is '") + SDL_GetCurrentVideoDriver() +
+           "', which has no display";
 }
 
 // "OpenGL ES 3.2 Mesa 22.3.6" -> 3; 0 when the text is not an OpenGL ES version.
@@ -38,7 +49,7 @@ bool displayAvailable(std::string* why) {
     }
     bool ok = true;
     if (driverHasNoDisplay()) {
-        fail(why, "SDL's video driver is 'dummy', which has no display");
+        fail(why, noDisplayReason());
         ok = false;
     } else if (SDL_GetNumVideoDisplays() < 1) {
         fail(why, std::string("no video display: ") + SDL_GetError());
@@ -56,7 +67,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     }
     w->subsystems_ = true;
     if (driverHasNoDisplay()) {
-        fail(why, "cannot open a window: SDL's video driver is 'dummy', which has no display");
+        fail(why, "cannot open a window: " + noDisplayReason());
         return nullptr;
     }
     // Controllers are a bonus: a machine without the joystick subsystem still plays.
