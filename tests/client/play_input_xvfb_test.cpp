@@ -1,7 +1,8 @@
 // A person at the window, sending events as the window system sends them (SDL events through
 // the client's input): a click with the mouse, and a tap with a finger, on the main menu's
 // Play button take the game to the level selection (the button's place comes from the menu
-// scene); in the gameplay scene, holding w walks the player, and F1 opens the developer
+// scene); in the gameplay scene, holding w, or pushing the on-screen joystick with a finger,
+// walks the player, and F1 opens the developer
 // overlay (its frames stay in screenshots/overlay/).
 #include <gtest/gtest.h>
 
@@ -145,6 +146,39 @@ TEST(KeyboardInTheWindow, HoldingWWalksThePlayer) {
     pushKey(SDLK_w, true);
     game.frames(60);
     pushKey(SDLK_w, false);
+    game.frames(2);
+    const glm::vec3 to = player->transform().position();
+    EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 1.f)
+        << "from (" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z << ")";
+}
+
+// A finger on the on-screen joystick, pushed up and held, walks the player as on a phone.
+TEST(TouchInTheWindow, PushingTheOnScreenJoystickWalksThePlayer) {
+    GameInAWindow game("MainScene");
+    ASSERT_TRUE(game.window);
+    game.frames(60);
+    engine::GameObject* player = game.rt.engine->findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const glm::vec3 from = player->transform().position();
+    const glm::vec2 stick = game.centreOf("PlayerControls/On Foot/Joystick");
+    auto finger = [](Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 3;
+        e.tfinger.x = at.x;
+        e.tfinger.y = at.y;
+        e.tfinger.pressure = 1.f;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, stick);
+    game.frames(2);
+    for (int step = 1; step <= 5; ++step) {
+        finger(SDL_FINGERMOTION, stick - glm::vec2(0.f, 0.02f * static_cast<float>(step)));
+        game.frames(1);
+    }
+    game.frames(60);
+    finger(SDL_FINGERUP, stick - glm::vec2(0.f, 0.1f));
     game.frames(2);
     const glm::vec3 to = player->transform().position();
     EXPECT_GT(glm::length(glm::vec2(to.x - from.x, to.z - from.z)), 1.f)
