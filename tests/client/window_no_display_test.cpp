@@ -5,36 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "client/window/window.h"
+#include "scoped_env.h"
 
 namespace {
 
-// Sets an environment variable (or removes it) for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testworld::ScopedEnv;
 
 TEST(WindowNoDisplay, OpenAndTheCheckSayWhyAndLeaveSdlAsItWas) {
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv display("DISPLAY", std::nullopt);
     std::string why;
     EXPECT_FALSE(client::displayAvailable(&why));
     EXPECT_FALSE(why.empty());
@@ -45,8 +24,8 @@ TEST(WindowNoDisplay, OpenAndTheCheckSayWhyAndLeaveSdlAsItWas) {
 
     {
         // With no driver named, SDL falls back to drawing off screen, where nobody sees it.
-        ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
-        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        ScopedEnv anyDriver("SDL_VIDEODRIVER", std::nullopt);
+        ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
         EXPECT_FALSE(client::displayAvailable(&why));
         EXPECT_EQ(client::Window::open({}, &why), nullptr);
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0u);

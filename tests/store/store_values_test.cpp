@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "scoped_env.h"
 #include "store_test_util.h"
 
 namespace {
@@ -240,29 +241,7 @@ TEST(StoreValues, AFrameIsOneTransactionOrNothing) {
     EXPECT_EQ(RawDb(dir / "store.db").query("SELECT group_concat(key) FROM kv"), "after");
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testworld::ScopedEnv;
 
 TEST(StoreValues, DefaultFileIsInTheUsersDataDirectory) {
     struct Case {
