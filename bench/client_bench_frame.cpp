@@ -1,8 +1,8 @@
 // What a frame of the window client costs in the gameplay scene: MainScene at 1280 x 720
 // with the player walking a circle on the green (so the view and the culling change), drawn
 // every frame without waiting for the display. Run it under a display; on a machine without a
-// screen: `xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/release/bench/client_bench` (Mesa's
-// software renderer).
+// screen, with Mesa's software renderer:
+//     xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/release/bench/client_bench
 //
 // Each iteration is one frame: the window's events, the simulation, the drawing and the swap.
 // Reported: the median and the 99th percentile of the frame time, and the share of it that is
