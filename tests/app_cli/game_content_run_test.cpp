@@ -35,13 +35,15 @@ TEST_F(GameContentRun, WalkingIntoAQuestGiverOpensItsQuestPanel) {
         "move Player 24 0 29.5   # beside the miller\n"
         "frames 3\n"
         "click PopCanvas/QuestSelection/Accept\n"
-        "wait 1\n");
+        "wait 1\n",
+        "MainScene");
     EXPECT_EQ(walked.status, 0) << walked.err;
     EXPECT_EQ(walked.out.find("refused"), std::string::npos) << walked.out;
 
     const Result stayed = play(
         "frames 5\n"
-        "click PopCanvas/QuestSelection/Accept\n");
+        "click PopCanvas/QuestSelection/Accept\n",
+        "MainScene");
     EXPECT_EQ(stayed.status, 0) << stayed.err;
     EXPECT_NE(stayed.out.find("click 'PopCanvas/QuestSelection/Accept' refused: inactive"),
               std::string::npos)
