@@ -73,6 +73,7 @@ struct Client::Parts {
     std::unique_ptr<SdlInput> input;
     DevOverlay overlay;
     std::vector<std::string> screenshots;  // to save with the next frame drawn
+    glm::ivec2 uiSize{0, 0};               // the size the engine's UI was last given
     Clock::time_point frameStart = Clock::now();
     FrameTiming last;
 
@@ -163,8 +164,8 @@ std::unique_ptr<Client> Client::open(engine::Runtime& runtime,
         *parts->uiContext, std::move(index),
         [faults](const std::string& line) { *faults << line << '\n'; });
     parts->input = std::make_unique<SdlInput>(*runtime.input);  // touch as mouse, as on a phone
-    const glm::ivec2 size = parts->window->drawableSize();
-    engine::setUiScreenSize(*runtime.engine, size.x, size.y);
+    parts->uiSize = parts->window->drawableSize();
+    engine::setUiScreenSize(*runtime.engine, parts->uiSize.x, parts->uiSize.y);
     auto link = std::make_shared<DrawLink>();
     runtime.engine->addService<DrawService>(link);
     auto made = std::unique_ptr<Client>(new Client(std::move(parts)));
@@ -200,8 +201,12 @@ bool Client::pumpEvents() {
     if (p.input->overlayToggleRequested()) p.overlay.toggle();
     p.input->beforeFrame(static_cast<float>(
         std::chrono::duration<double>(Clock::now() - p.frameStart).count()));
+    // The UI follows the window's size when it changes (a resize, a move to another screen).
     const glm::ivec2 size = p.window->drawableSize();
-    engine::setUiScreenSize(*p.runtime->engine, size.x, size.y);
+    if (size != p.uiSize) {
+        engine::setUiScreenSize(*p.runtime->engine, size.x, size.y);
+        p.uiSize = size;
+    }
     if (p.runtime->app)
         p.window->applyCursor(p.runtime->app->cursorLocked(), p.runtime->app->cursorVisible());
     p.frameStart = Clock::now();

@@ -12,11 +12,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "client/client.h"
-#include "mission/mission_types.h"
 #include "platform/content/content_index.h"
-#include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
 #include "script_runner.h"
+#include "support/content_runtime.h"
 #include "support/png_image.h"
 
 namespace {
@@ -34,13 +34,9 @@ enum class Pointer { Mouse, Finger };
 
 struct GameInAWindow {
     explicit GameInAWindow(const std::string& scene, const fs::path& screenshots = {}) {
-        outrider::registerMissionTypes();
-        engine::RuntimeOptions options;
-        options.store = engine::RuntimeOptions::StoreKind::Memory;
-        rt = engine::makeRuntime(options);
-        index = std::make_shared<engine::content::ContentIndex>(
-            engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
-        engine::content::registerScenes(index, rt.engine->scenes());
+        clienttest::ContentRuntime made = clienttest::contentRuntime();
+        rt = std::move(made.rt);
+        index = std::move(made.index);
         client::ClientOptions co;
         co.width = 960;
         co.height = 540;
@@ -49,7 +45,6 @@ struct GameInAWindow {
         std::string why;
         window = client::Client::open(rt, index, co, &why);
         EXPECT_TRUE(window) << why;
-        rt.engine->scenes().setFinishLoadsEachFrame(true);
         rt.engine->scenes().loadScene(scene);
         frames(30);
     }

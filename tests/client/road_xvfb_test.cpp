@@ -15,9 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "mission/mission_types.h"
-#include "platform/content/content_index.h"
-#include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/runtime/runtime.h"
@@ -25,6 +22,7 @@
 #include "platform/ui/rect.h"
 #include "program.h"
 #include "script_runner.h"
+#include "support/content_runtime.h"
 #include "support/png_image.h"
 
 namespace {
@@ -95,15 +93,7 @@ Outcome Road::headless_;
 // Where a graphic of a scene sits, in the pixels of a screenshot of `size`: the scene is
 // loaded headless and the graphic's reference rectangle stretched as the window stretches it.
 struct SceneGraphics {
-    explicit SceneGraphics(const std::string& scene) {
-        outrider::registerMissionTypes();
-        engine::RuntimeOptions options;
-        options.store = engine::RuntimeOptions::StoreKind::Memory;
-        rt = engine::makeRuntime(options);
-        auto index = std::make_shared<engine::content::ContentIndex>(
-            engine::content::ContentIndex::scan(kContent));
-        engine::content::registerScenes(index, rt.engine->scenes());
-        rt.engine->scenes().setFinishLoadsEachFrame(true);
+    explicit SceneGraphics(const std::string& scene) : rt(clienttest::contentRuntime().rt) {
         rt.engine->scenes().loadScene(scene);
         rt.engine->runFrame(1.0 / 60.0);
     }

@@ -147,13 +147,7 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
         Frame frame;
-        std::vector<unsigned char> rows(kWidth * kHeight * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        frame.rgba.resize(rows.size());
-        for (int y = 0; y < kHeight; ++y)  // GL's rows go bottom up
-            std::copy_n(rows.begin() + (kHeight - 1 - y) * kWidth * 4, kWidth * 4,
-                        frame.rgba.begin() + y * kWidth * 4);
+        frame.rgba = client::gl::readFramebufferRgba({kWidth, kHeight});
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         std::string why;
         client::gl::writeFramebufferPng(

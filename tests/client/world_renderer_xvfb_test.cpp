@@ -97,9 +97,7 @@ protected:
         ASSERT_EQ(size, glm::ivec2(kWidth, kHeight));
         renderer_->draw(engine, size);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        rgba_.assign(static_cast<std::size_t>(kWidth * kHeight * 4), 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+        rgba_ = client::gl::readFramebufferRgba(size);
         std::string why;
         const fs::path file = fs::path(OUTRIDER_SCREENSHOT_DIR) / "world" / (shot + ".png");
         fs::create_directories(file.parent_path());
@@ -110,7 +108,7 @@ protected:
     glm::ivec3 at(float x, float y) const {
         const int px = std::clamp(static_cast<int>(x * kWidth), 0, kWidth - 1);
         const int py = std::clamp(static_cast<int>(y * kHeight), 0, kHeight - 1);
-        const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - py) * kWidth + px) * 4;
+        const std::size_t i = (static_cast<std::size_t>(py) * kWidth + px) * 4;
         return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
     }
     bool anyIn(float x0, float y0, float x1, float y1, Looks what) const {

@@ -1,0 +1,21 @@
+#include "content_runtime.h"
+
+#include "mission/mission_types.h"
+#include "platform/content/scene_loader.h"
+#include "platform/core/engine.h"
+
+namespace clienttest {
+
+ContentRuntime contentRuntime() {
+    outrider::registerMissionTypes();
+    engine::RuntimeOptions options;
+    options.store = engine::RuntimeOptions::StoreKind::Memory;
+    ContentRuntime made{engine::makeRuntime(options),
+                        std::make_shared<engine::content::ContentIndex>(
+                            engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT))};
+    engine::content::registerScenes(made.index, made.rt.engine->scenes());
+    made.rt.engine->scenes().setFinishLoadsEachFrame(true);
+    return made;
+}
+
+}  // namespace clienttest
