@@ -14,7 +14,9 @@ again by its name under its parent, and the tool refuses to replace an object of
 that carries anything else.
 
 Meshes never carry colliders, so none of this changes how the game plays. Where an object
-has a collider, its mesh is fitted to it (`fit`), so what is seen is what collides.
+has a collider, its mesh is fitted to it (`fit`), so what is seen is what collides. The
+solid buildings also get the "Wall" tag that stops projectiles (`WALLS`), so a building in
+the tables is always one that sling stones cannot fly through.
 """
 
 import argparse
