@@ -14,7 +14,9 @@ again by its name under its parent, and the tool refuses to replace an object of
 that carries anything else.
 
 Meshes never carry colliders, so none of this changes how the game plays. Where an object
-has a collider, its mesh is fitted to it (`fit`), so what is seen is what collides.
+has a collider, its mesh is fitted to it (`fit`), so what is seen is what collides. The
+solid buildings also get the "Wall" tag that stops projectiles (`WALLS`), so a building in
+the tables is always one that sling stones cannot fly through.
 """
 
 import argparse
@@ -281,6 +283,14 @@ SCENE_PATHS = {
 }
 for _path, (_walls, _, _) in BUILDINGS.items():
     SCENE_PATHS[_path] = fit("Box", _walls)
+
+
+# Solid objects that stop projectiles. A flying stone (or any projectile) stops only at an
+# object tagged "Wall", so every building, with the lighthouse and the bench, carries that
+# tag; the tool puts it there with the mesh, so a building added to the tables stops stones
+# too. An object already tagged otherwise is refused: one tag per object.
+WALL_TAG = "Wall"
+WALLS = list(BUILDINGS) + ["World/Lighthouse", "World/Bench"]
 
 
 def type_rule(o):
@@ -602,6 +612,25 @@ def set_look(o, component):
     o["components"] = comps
 
 
+def set_tag(o, tag, path, where):
+    """Gives `o` the tag, placed after its name as the scenes lay objects out."""
+    if o.get("tag", "Untagged") not in ("Untagged", tag):
+        raise ContentError(f"{where}: '{path}' is tagged '{o['tag']}', not '{tag}'; "
+                           f"an object has one tag")
+    if o.get("tag") == tag:
+        return
+    laid = {}
+    for key, value in o.items():
+        if key != "tag":
+            laid[key] = value
+        if key == "name":
+            laid["tag"] = tag
+    if "tag" not in laid:
+        laid = {"tag": tag, **laid}
+    o.clear()
+    o.update(laid)
+
+
 def walk(objects, prefix=""):
     for o in objects:
         path = prefix + o.get("name", "GameObject")
@@ -622,10 +651,12 @@ def add_children(parent, parent_path, new, where):
             children.append(copy.deepcopy(n))
 
 
-def apply(roots, paths, added, rule, where):
-    """Puts the tables' meshes on `roots` (a scene's objects or a prefab's one). Returns how
-    many meshes the file then has."""
+def apply(roots, paths, added, rule, where, walls=()):
+    """Puts the tables' meshes on `roots` (a scene's objects or a prefab's one), and the wall
+    tag on the objects `walls` names. Returns how many meshes the file then has."""
     find = finder(roots, where)
+    for path in walls:
+        set_tag(find(path), WALL_TAG, path, where)
     looks = {}  # by object, since two objects may share a path
     for path, o in walk(roots):
         look = rule(o) if rule else None
@@ -648,16 +679,17 @@ def apply(roots, paths, added, rule, where):
 def process(content, check):
     """Works every file out before writing any, so a fault leaves them all as they were.
     Returns the files that change."""
-    jobs = [("scenes/MainScene.scene.json", "objects", SCENE_PATHS, scene_added, type_rule)]
+    jobs = [("scenes/MainScene.scene.json", "objects", SCENE_PATHS, scene_added, type_rule,
+             WALLS)]
     for rel, (paths, added) in PREFABS.items():
-        jobs.append((rel, "object", paths, added, None))
+        jobs.append((rel, "object", paths, added, None, ()))
     results = []
-    for rel, key, paths, added, rule in jobs:
+    for rel, key, paths, added, rule, walls in jobs:
         with open(os.path.join(content, rel), encoding="utf-8") as f:
             before = f.read()
         data = content_json.loads(before)
         roots = data[key] if key == "objects" else [data[key]]
-        count = apply(roots, paths, added, rule, rel)
+        count = apply(roots, paths, added, rule, rel, walls)
         results.append((rel, count, before, content_json.dumps(data)))
     changed = [rel for rel, _, before, after in results if after != before]
     if not check:

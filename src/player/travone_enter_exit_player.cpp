@@ -102,7 +102,10 @@ void Travone_EnterExitPlayer::onEnable() {
 }
 
 void Travone_EnterExitPlayer::onDisable() {
-    setShown(TPSCamera, false);
+    // The player going away (its death removes it) leaves the on-foot camera where it is: it
+    // is a scene object of its own, and hiding it with no car camera taking over would leave
+    // no view of the world at all.
+    if (!gameObject().removalPending()) setShown(TPSCamera, false);
     // Nobody on foot to press it: the player got into a car (and is hidden) or left.
     setSitInButton(false);
 }

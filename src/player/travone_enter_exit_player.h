@@ -17,6 +17,7 @@
 //
 // While this component is live it shows `TPSCamera` (the on-foot camera); when it stops being
 // live (the player got into a car and is hidden) it hides that camera and the sit-in button.
+// The player's removal (at death) hides only the button: the world stays seen from the camera.
 #include <string>
 
 #include "platform/core/behaviour.h"

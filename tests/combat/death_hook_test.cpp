@@ -3,6 +3,8 @@
 // companion's fails it without touching the player's windows, an enemy's completes the
 // objective named after its tag (and only that one), and anything else reports nothing.
 // Outside a running level a death reports nothing and the routine still runs to its end.
+// The player's death leaves the world in view: the on-foot camera, a root object that the
+// player's car-entry component shows and hides, stays live through the end sequence.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,8 @@
 #include "platform/packages/rpg/companion_ai.h"
 #include "platform/packages/rpg/enemy_ai.h"
 #include "platform/packages/rpg/ui_master.h"
+#include "platform/render/camera.h"
+#include "player/travone_enter_exit_player.h"
 
 namespace {
 
@@ -116,6 +120,47 @@ TEST(DeathHook, OutsideARunningLevelDeathsReportNothing) {
         EXPECT_FALSE(dying);
         EXPECT_FALSE(d.w.logged("failed"));
         EXPECT_TRUE(d.w.logged("This Object didn't assign the Death Body"));
+        EXPECT_EQ(d.w.errorCount(), 0u);
+    }
+}
+
+// The player's car-entry component hides the on-foot camera when it stops being live (the
+// player is hidden in a car, and the car camera takes over). The player's removal at death is
+// not that: nothing takes over, so hiding the camera would leave only the sky on screen.
+TEST(DeathHook, ThePlayersDeathLeavesTheWorldSeenFromTheOnFootCamera) {
+    struct Case {
+        const char* what;
+        bool dies;  // otherwise the player is hidden, as getting into a car hides it
+        bool cameraShown;
+    };
+    const Case cases[] = {
+        {"the player dies", true, true},
+        {"the player is hidden in a car", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeathWorld d("Enemy");
+        GameObject& cameraObject = d.w.make("Main Camera");
+        cameraObject.setTag("MainCamera");
+        Ref<engine::Camera> camera = cameraObject.addComponent<engine::Camera>();
+        d.g.player->addComponent<outrider::Travone_EnterExitPlayer>().TPSCamera = cameraObject;
+        d.w.step();
+        ASSERT_EQ(engine::Camera::current(d.w.engine()), camera.get());
+
+        if (c.dies) {
+            d.kill(*d.g.player);
+            ASSERT_TRUE(d.w.logged("failed"));
+        } else {
+            d.g.player->setActive(false);
+            d.w.step();
+        }
+        EXPECT_EQ(cameraObject.activeSelf(), c.cameraShown);
+        EXPECT_EQ(engine::Camera::current(d.w.engine()), c.cameraShown ? camera.get() : nullptr);
+        if (!c.dies) continue;
+        // Up to the fail popup and under it, the world is seen from where the camera was.
+        d.w.advance(2.5);
+        ASSERT_TRUE(d.g.levelFailPopup->activeInHierarchy());
+        EXPECT_EQ(engine::Camera::current(d.w.engine()), camera.get());
         EXPECT_EQ(d.w.errorCount(), 0u);
     }
 }
