@@ -71,7 +71,9 @@ std::vector<Control> controlsUnder(const Canvas& canvas) {
     std::vector<Control> out;
     for (const Transform* t : canvas.gameObject().getComponentsInChildren<Transform>(true)) {
         const GameObject& o = t->gameObject();
-        if (!isControl(o)) continue;
+        // Only controls laid out on the screen: one without a rectangle of its own spans its
+        // parent, as in scenes built without a layout.
+        if (!isControl(o) || !o.getComponent<RectTransform>()) continue;
         const Rect r = screenRectOf(o);
         if (r.width > 0 && r.height > 0) out.push_back({&o, r});
     }

@@ -6,7 +6,9 @@
 //
 // A control is an object with a Button, Toggle or Dropdown, or with a component of a type
 // marked as a control (the packages mark their joysticks and virtual buttons when they
-// register them). Its rectangle is its place on the reference screen (screenRectOf).
+// register them). Its rectangle is its place on the reference screen (screenRectOf). Only
+// controls with a RectTransform of their own are judged: one without spans its parent, which
+// is what scenes built without a layout do.
 //
 // "Can be on screen at the same time": every control of the scene counts, whatever is active
 // or enabled when the scene starts (the game switches canvases and panels on and off as it
