@@ -17,6 +17,7 @@
 #include "player/unparent.h"
 // </riding-cameras-behaviours-includes>
 // <vehicle-includes>
+#include "player/control_mode_switch.h"
 #include "player/controls_shift.h"
 #include "player/travone_enter_exit_car.h"
 #include "player/travone_enter_exit_player.h"
@@ -48,6 +49,7 @@ void registerPlayerTypes() {
     r.add<Travone_EnterExitCar>();
     r.add<Travone_EnterExitPlayer>();
     r.add<ControlsShift>();
+    r.add<ControlModeSwitch>();
     // </vehicle>
 }
 

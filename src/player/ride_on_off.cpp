@@ -3,9 +3,11 @@
 #include <string>
 
 #include "mission/content_rules.h"
+#include "mission/hud_popup_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/packages/riding/mount.h"
 #include "platform/packages/riding/rider.h"
 #include "platform/packages/thirdperson/third_person_input.h"
 
@@ -73,11 +75,37 @@ void RideOnOff::RideOn() {
                                "': no Rider beside it, so the ride button does nothing");
         return;
     }
-    if (r->canMount) startRoutine(StartRide());
-    if (r->canDismount()) startRoutine(EndRide());
+    if (busy()) return;
+    const bool mount = r->canMount;
+    const bool dismount = r->canDismount();
+    if (mount) startRoutine(StartRide());
+    if (dismount) startRoutine(EndRide());
+    if (mount || dismount || r->isOnMount() || !callableMount()) return;
+    // Far from the horse on foot: the rider's toggle calls it over.
+    r->mountToggle();
+    if (HUD_PopupManager* hud = HUD_PopupManager::find(engine())) hud->ShowMessage(kHorseComing, 3.f);
+}
+
+engine::Mount* RideOnOff::callableMount() const {
+    const auto* r = getComponent<engine::Rider>();
+    engine::Mount* m = r ? r->storedMount.get() : nullptr;
+    if (!m || m->isRidden() || m->removalPending() || !m->isActiveAndEnabled()) return nullptr;
+    return m;
+}
+
+bool RideOnOff::canAct() const {
+    const auto* r = getComponent<engine::Rider>();
+    if (!r || busy() || r->inSequence()) return false;
+    return r->canMount || r->canDismount() || (!r->isOnMount() && callableMount());
+}
+
+void RideOnOff::onDisable() {
+    // Deactivating the player ends its routines where they wait.
+    if (!gameObject().activeInHierarchy()) sequencesWaiting_ = 0;
 }
 
 engine::Routine RideOnOff::StartRide() {
+    ++sequencesWaiting_;
     if (engine::Animator* a = animator(kGettingOn)) a->setController(RiderAC);
     if (engine::GameObject* colliders = object(HorseColliders, "HorseColliders", kGettingOn)) {
         colliders->setActive(false);
@@ -89,15 +117,18 @@ engine::Routine RideOnOff::StartRide() {
 
     co_await engine::wait(0.5);
 
+    --sequencesWaiting_;
     if (engine::Rider* r = rider(kGettingOn)) r->mountToggle();
     setActive(ridingPanel, "ridingPanel", kGettingOn, true);
     setActive(shooterPanel, "shooterPanel", kGettingOn, false);
 }
 
 engine::Routine RideOnOff::EndRide() {
+    ++sequencesWaiting_;
     if (engine::Rider* r = rider(kGettingOff)) r->mountToggle();
 
     co_await engine::wait(2.0);
+    --sequencesWaiting_;
 
     if (engine::Animator* a = animator(kGettingOff)) a->setController(shooterAC);
     if (engine::ThirdPersonInput* in = input(kGettingOff)) in->riding = false;

@@ -12,9 +12,15 @@
 //   Get off: the rider's mount toggle starts dismounting; after 2 s (scaled) the animator takes
 //            `shooterAC`, `riding` is cleared, the on-foot camera replaces the horse camera and
 //            the on-foot controls replace the riding controls.
-// The sequences do not look at the rider again after their wait, and a second press may start
-// another one while one waits. The mode lives in the rider, the animator, the input flag and
-// which objects are active; this component keeps no state of its own.
+// The sequences do not look at the rider again after their wait. A press while one of them
+// waits is ignored: a get-on started during the 2 s of getting off would be undone by the
+// get-off's last step (on-foot camera and controls with the rider seated), and a second get-on
+// would only run the first one's steps again.
+//
+// A press with neither to do, far from the horse on foot, calls the rider's stored mount to
+// come (the rider's toggle) and says so on the HUD's message line ("Your horse is coming");
+// with no stored mount, or one that is ridden or gone, it does nothing.
+// The mode lives in the rider, the animator, the input flag and which objects are active.
 //
 // Every field and the three components beside it are scene content; a step whose piece is
 // missing is skipped with a warning naming the object and what is missing.
@@ -27,6 +33,7 @@
 
 namespace engine {
 class Animator;
+class Mount;
 class Rider;
 class ThirdPersonInput;
 }  // namespace engine
@@ -45,8 +52,19 @@ public:
     std::string rideKey = "r";
 
     void update() override;
+    void onDisable() override;
     // The ride button.
     void RideOn();
+    // Whether a press would act now: get on, get off, or call the stored mount (see above).
+    // The HUD shows the ride button only while it would.
+    bool canAct() const;
+    // A get-on or get-off sequence is waiting.
+    bool busy() const { return sequencesWaiting_ > 0; }
+    // The stored mount the rider can call: set, alive, and ridden by nobody.
+    engine::Mount* callableMount() const;
+
+    // The message line's text when a press calls the horse.
+    static constexpr const char* kHorseComing = "Your horse is coming";
     engine::Routine StartRide();
     engine::Routine EndRide();
 
@@ -63,6 +81,9 @@ private:
     void setActive(const engine::Ref<engine::GameObject>& field, const char* fieldName,
                    const char* step, bool active) const;
     void missing(const char* step, const std::string& what) const;
+
+    // Sequences started and not yet at their end (a deactivation ends them: see onDisable).
+    int sequencesWaiting_ = 0;
 };
 
 }  // namespace outrider

@@ -9,6 +9,7 @@
 #include "platform/packages/car/car_controller.h"
 #include "platform/packages/car/car_settings.h"
 #include "platform/packages/fader/screen_fader.h"
+#include "platform/packages/riding/rider.h"
 #include "platform/ui/canvas.h"
 #include "player/travone_enter_exit_car.h"
 
@@ -85,13 +86,17 @@ void Travone_EnterExitPlayer::update() {
     }
 
     const Travone_EnterExitCar* car = carInSight();
-    if (!car) {
+    // On the horse (or getting on or off it) nobody gets into a car: the rider sits in the
+    // horse's tree, which the car would take over.
+    const auto* rider = getComponent<engine::Rider>();
+    if (!car || (rider && rider->isOnMount())) {
         setSitInButton(false);
         return;
     }
-    if (engine::Button* button = SitInCar.get();
-        button && !button->gameObject().activeSelf() && !car->isPlayerIn)
-        setSitInButton(true);
+    // The button is an on-foot control: shown only while the player has the on-foot controls
+    // (not during a scripted sequence, a quest offer or a pause).
+    if (engine::Button* button = SitInCar.get(); button && !car->isPlayerIn)
+        setSitInButton(onFootControlsShown());
     const engine::Input* input = engine().findService<engine::Input>();
     if (input && input->getKeyDown(engine::CarSettings::current(engine()).enterExitKey))
         sendAct(&hit2.gameObject()->transform());
@@ -125,6 +130,15 @@ engine::Rect Travone_EnterExitPlayer::promptRect(int screenWidth, int screenHeig
     const auto w = static_cast<float>(screenWidth);
     const auto h = static_cast<float>(screenHeight);
     return {w - w / 1.7f, h - h / 1.2f, 800.f, 100.f};
+}
+
+bool Travone_EnterExitPlayer::onFootControlsShown() const {
+    const HUD_PopupManager* hud =
+        gameManager ? gameManager->gameObject().getComponent<HUD_PopupManager>() : nullptr;
+    if (!hud) return true;
+    const engine::Canvas* controls = hud->PlayerControls.get();
+    const engine::Canvas* screen = hud->HUD.get();
+    return (!controls || controls->isActiveAndEnabled()) && (!screen || screen->enabled());
 }
 
 Travone_EnterExitCar* Travone_EnterExitPlayer::carInSight() const {

@@ -5,7 +5,10 @@
 // player's position for a third-person player, from the position itself for a first-person
 // one) up to `maxRayDistance`. While the ray meets a car (an object with a
 // Travone_EnterExitCar on it or above it) that nobody sits in, the HUD's sit-in button is
-// shown; the frame the ray meets anything else, or nothing, it is hidden. The enter/exit key
+// shown, while the player has the on-foot controls (the HUD's PlayerControls and HUD canvases
+// enabled: not during a scripted sequence, a quest offer or a pause); the frame the ray meets
+// anything else, or nothing, it is hidden. On the horse (the Rider beside it mounted or getting
+// on or off) no car is in sight: no button, and the key does nothing. The enter/exit key
 // of the car settings sends the car "Act" at once; the sit-in button fades the screen, takes
 // the on-foot controls away and sends "Act" a second later (the SitCar sequence).
 //
@@ -93,6 +96,8 @@ public:
     static void describe(engine::TypeInfo<Travone_EnterExitPlayer>& t);
 
 private:
+    // Whether the HUD gives the player the on-foot controls (true without a HUD).
+    bool onFootControlsShown() const;
     // Sends "Act" with `rootOfPlayer` to the object of the CarController on `from` or above it.
     void sendAct(const engine::Transform* from);
     void setSitInButton(bool shown);

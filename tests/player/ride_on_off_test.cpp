@@ -231,6 +231,17 @@ TEST_F(RideOnOffTest, SecondPressWhileGettingOnStillEndsRiding) {
     EXPECT_TRUE(rider->isMounted());
 }
 
+TEST_F(RideOnOffTest, APressWhileGettingOffIsIgnoredSoTheRiderEndsOnFoot) {
+    getOn();
+    press();
+    w.advance(rider->dismountDuration + 0.2);  // down beside the horse, the 2 s not yet over
+    ASSERT_TRUE(rider->canMount);
+    press();  // a get-on now would be undone by the get-off's last step
+    w.advance(2.5);
+    EXPECT_EQ(seen(), kOnFoot);
+    EXPECT_FALSE(rider->isOnMount());
+}
+
 TEST_F(RideOnOffTest, MissingPiecesAreSkippedWithALineAndTheRestGoesOn) {
     ride->HorseCamera.reset();
     ride->ridingPanel.reset();

@@ -1,11 +1,12 @@
 #include "platform/ui/canvas.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/control_overlap.h"
 
 namespace engine {
 
 void Canvas::describe(TypeInfo<Canvas>& t) {
-    t.name("Canvas").field("sortingOrder", &Canvas::sortingOrder);
+    t.name("Canvas").field("sortingOrder", &Canvas::sortingOrder).rule(checkControlOverlaps);
 }
 
 void RectTransform::describe(TypeInfo<RectTransform>& t) {

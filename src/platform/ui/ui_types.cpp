@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/exclusive_panels.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/minimap_marker.h"
 #include "platform/ui/gui.h"
@@ -20,6 +21,7 @@ void registerUiTypes() {
     r.add<Button>();
     r.add<Toggle>();
     r.add<Dropdown>();
+    r.add<ExclusivePanels>();
     r.add<MinimapMarker>();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/packages/virtualinput/virtual_axis.h"
 #include "platform/packages/virtualinput/virtual_button.h"
+#include "platform/ui/control_overlap.h"
 
 namespace engine {
 
@@ -11,6 +12,8 @@ void registerVirtualInputTypes() {
     TypeRegistry& r = TypeRegistry::global();
     r.add<VirtualButton>();
     r.add<VirtualAxis>();
+    markAsControlType("VirtualButton");
+    markAsControlType("VirtualAxis");
 }
 
 }  // namespace engine
