@@ -8,6 +8,8 @@
 #include "checkpoints/check_point_system.h"
 #include "checkpoints/level_start_cutscene.h"
 #include "mission/content_rules.h"
+#include "mission/game_manager.h"
+#include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
 #include "mission/objective_manager.h"
 #include "platform/core/collider.h"
@@ -180,6 +182,30 @@ void checkPickOrPlace(const CheckPointSystem& self, const std::string& who, bool
                            "never take effect; make the delay longer");
 }
 
+// The HUD a checkpoint of this level reaches, as it looks it up in play: the level's own
+// reference first, then the game manager's.
+const HUD_PopupManager* hudOf(const LevelManager& level) {
+    if (const HUD_PopupManager* h = level.hudPopupManager.get()) return h;
+    const GameManager* gm = level.gameManager.get();
+    return gm ? gm->hudPopupManager.get() : nullptr;
+}
+
+// Every kind gives back the controls that arming took once its action is over; what can
+// still leave them hidden is an offer whose press can never come: a HUD without the action
+// button to press.
+void checkOffer(const CheckPointSystem& self, const std::string& who, const LevelManager& level,
+                engine::RuleReport& report) {
+    if (self.AutoAction) return;
+    const HUD_PopupManager* hud = hudOf(level);
+    if (!hud || hud->ActionButton) return;  // no HUD at all is the level's own fault
+    report.warning("AutoAction",
+                   who + " waits for the action button, but the HUD '" +
+                       hud->gameObject().name() +
+                       "' has no ActionButton: setting it off hides the on-foot controls and "
+                       "no press can ever bring them back or move the chain on; give the HUD "
+                       "its ActionButton, or set AutoAction");
+}
+
 }  // namespace
 
 void checkCheckPointSystem(const CheckPointSystem& self, engine::RuleReport& report) {
@@ -198,6 +224,7 @@ void checkCheckPointSystem(const CheckPointSystem& self, engine::RuleReport& rep
                                " is not inside a level object (one with a LevelManager); put "
                                "its chain under its level so it finds the running level");
     checkChain(self, report);
+    if (levelManager) checkOffer(self, who, *levelManager, report);
 
     if (self.triggerType == TriggerType::Stay)
         report.warning("triggerType",

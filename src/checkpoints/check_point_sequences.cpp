@@ -42,7 +42,10 @@ engine::Routine CheckPointSystem::ObjectiveCompletion() {
             break;
 
         case ObjectiveTaskType::PickORPlace: {
-            if (!byPlayer) break;
+            if (!byPlayer) {
+                giveControlsBack();  // nothing to do: the offer is over
+                break;
+            }
             engine().log().info(otherTrigger->gameObject().name());
             // The report runs on its own clock from here, beside the steps below; when it removes
             // the checkpoint, the steps not yet run never run.
@@ -71,7 +74,10 @@ engine::Routine CheckPointSystem::ObjectiveCompletion() {
         }
 
         case ObjectiveTaskType::OnlyAnimation: {
-            if (!byPlayer) break;
+            if (!byPlayer) {
+                giveControlsBack();
+                break;
+            }
             invoke("TaskOK", ObjectiveCompletionDelay);
             if (engine::Transform* t = triggering()) {
                 if (PostionToCheckpoint) t->setPosition(transform().position());
@@ -121,6 +127,7 @@ engine::Routine CheckPointSystem::startdialogue() {
     // level's objectives have no time, and a running countdown would fail it at once.
     if (!usetimer && LM && LM->isTimeTrial) LM->UseTimer = true;
     ActivateNextCheckPoint();
+    controlsTaken_ = false;
     if (HUD_PopupManager* h = hud()) h->onshowcontrol();
 }
 
@@ -140,6 +147,7 @@ engine::Routine CheckPointSystem::playcutscene() {
     }
     co_await engine::wait(waittime);
     if (!activateearly) ActivateNextCheckPoint();
+    giveControlsBack();
 }
 
 engine::Routine CheckPointSystem::onanimplay() {
@@ -150,6 +158,7 @@ engine::Routine CheckPointSystem::onanimplay() {
         engine().log().info("No player Animator");
     co_await engine::wait(timeafteranim);
     ActivateNextCheckPoint();
+    controlsTaken_ = false;
     if (HUD_PopupManager* h = hud()) h->onshowcontrol();
 }
 
@@ -161,10 +170,12 @@ engine::Routine CheckPointSystem::fadergo() {
     faderOut();
     if (ACTIVATEBEFORE) {
         ActivateNextCheckPoint();
+        giveControlsBack();
         co_return;
     }
     co_await engine::wait(kFadeSeconds);
     ActivateNextCheckPoint();
+    giveControlsBack();
 }
 
 }  // namespace outrider

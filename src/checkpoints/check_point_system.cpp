@@ -197,6 +197,13 @@ void CheckPointSystem::disarm() {
         button->gameObject().setActive(false);
         button->onClick.removeListener(*this, &CheckPointSystem::PerformAction);
     }
+    controlsTaken_ = false;
+    if (HUD_PopupManager* h = hud()) h->onshowcontrol();
+}
+
+void CheckPointSystem::giveControlsBack() {
+    if (!controlsTaken_) return;
+    controlsTaken_ = false;
     if (HUD_PopupManager* h = hud()) h->onshowcontrol();
 }
 
@@ -211,7 +218,11 @@ void CheckPointSystem::Triggered() {
                                "' has no action button to arm; it waits for a press that "
                                "cannot come");
     if (button) button->gameObject().setActive(true);
-    if (HUD_PopupManager* h = hud()) h->onhideControl();
+    // The pause button stays while the offer is up: the player can always pause.
+    if (HUD_PopupManager* h = hud()) {
+        h->onhideFootControls();
+        controlsTaken_ = true;
+    }
     if (button && !button->onClick.hasListener(*this, &CheckPointSystem::PerformAction))
         button->onClick.addListener(*this, &CheckPointSystem::PerformAction);
 }
@@ -236,6 +247,7 @@ void CheckPointSystem::PerformAction() {
     switch (checkPointType) {
         case CheckPoint::Simple:
             ActivateNextCheckPoint();
+            giveControlsBack();
             break;
         case CheckPoint::ObjectiveTask:
             startRoutine(ObjectiveCompletion());
@@ -276,7 +288,9 @@ bool CheckPointSystem::hasSuccessor() const {
 }
 
 void CheckPointSystem::ActivateNextCheckPoint() {
-    if (!hasSuccessor()) return;
+    // Out of its chain, the checkpoint's parent is the level: its "successor" there would be
+    // any sibling of the chain.
+    if (leftChain_ || !hasSuccessor()) return;
     placeTriggering(true);
     advanceChain(gameObject());
 }
@@ -298,6 +312,7 @@ void CheckPointSystem::TaskOK() {
     engine().log().info("in TaskOK");
     if (LM) LM->TaskCompleted(ObjectiveName);
     ActivateNextCheckPoint();
+    controlsTaken_ = false;
     if (HUD_PopupManager* h = hud()) h->onshowcontrol();
 }
 
@@ -310,6 +325,7 @@ void CheckPointSystem::OnSetActiveObjects() {
                                 std::to_string(i) + " names no object");
     }
     ActivateNextCheckPoint();
+    controlsTaken_ = false;
     if (HUD_PopupManager* h = hud()) h->onshowcontrol();
 }
 

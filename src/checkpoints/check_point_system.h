@@ -33,6 +33,11 @@
 //   not act.
 // - The fade-out of a `fader` checkpoint is a request to the HUD's fader, queued behind the
 //   fade-in, so it runs on time even after the checkpoint has gone.
+// - Arming the button takes the on-foot controls but leaves the pause button (and the car's
+//   controls). Every kind gives the controls back when the action it started is over: Simple
+//   at once, Cutscene when its cutscene ends (also with `activateearly`), fader when it hands
+//   over, a PickORPlace or OnlyAnimation that only the player on foot can do when the press
+//   came from the car; the other kinds show them at their end anyway.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -179,8 +184,9 @@ public:
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 
-    // Acts at once with AutoAction; otherwise shows the action button, hides the controls and
-    // makes the button's press run PerformAction (one handler, however often it is armed).
+    // Acts at once with AutoAction; otherwise shows the action button, hides the on-foot
+    // controls (the pause button stays) and makes the button's press run PerformAction (one
+    // handler, however often it is armed).
     void Triggered();
     // Hides the button, places and turns the triggering object as asked, removes the marker
     // (the first child, at the end of the frame) and starts the action of the kind.
@@ -222,6 +228,9 @@ private:
     bool armed() const;
     // Walked out of while armed: the button goes and the controls come back.
     void disarm();
+    // The action that the button started is over: the controls that arming took come back.
+    // (The kinds that always show the controls at their end do so themselves.)
+    void giveControlsBack();
     // Places (and turns, with the "rotated" line when `logRotation`) the triggering object.
     void placeTriggering(bool logRotation);
     bool hasSuccessor() const;
@@ -235,8 +244,11 @@ private:
     engine::Ref<engine::Collider> stayVisitor_;
     // Runtime state: a player was found (for the start-up line and the look-up on contact).
     bool playerFound_ = false;
-    // Runtime state: out of its chain (activateearly) and deaf to contacts.
+    // Runtime state: out of its chain (activateearly) and deaf to contacts; it never hands
+    // the chain over again.
     bool leftChain_ = false;
+    // Runtime state: arming took the on-foot controls, and the end of the action owes them back.
+    bool controlsTaken_ = false;
 };
 
 // The content rules of checkpoints (check_point_rules.cpp), registered with the type.

@@ -23,6 +23,7 @@
 #include "checkpoints/changeenv.h"
 #include "checkpoints/control_objectives.h"
 #include "checkpoints/global_condition.h"
+#include "checkpoints/global_event_raiser.h"
 #include "checkpoints/race_destination.h"
 #include "checkpoints/simple_checkpoint.h"
 #include "checkpoints/transponder.h"
@@ -56,6 +57,7 @@ void registerCheckpointTypes() {
     r.add<ObjectiveComplete>();
     r.add<ArrowPointer>();
     r.add<GlobalConditionC>();
+    r.add<GlobalEventRaiser>();
     r.add<RaceDestination>();
     r.add<changeenv>();
     r.add<Transponder>();

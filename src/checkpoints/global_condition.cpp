@@ -1,5 +1,9 @@
 #include "checkpoints/global_condition.h"
 
+#include <string>
+#include <vector>
+
+#include "checkpoints/global_event_raiser.h"
 #include "platform/core/engine.h"
 
 namespace outrider {
@@ -16,6 +20,21 @@ void checkGlobalCondition(const GlobalConditionC& self, engine::RuleReport& repo
         report.problem("eventId", who + ": eventId " + std::to_string(self.eventId) +
                                       " is outside 0 to 19, so its condition never holds; "
                                       "pick one of the twenty event variables");
+    // Nothing else in the game writes the event variables: a watch whose event no raiser in
+    // the scene lifts to its threshold never fires.
+    if (const std::vector<engine::GameObject*>* roots = report.sceneRoots();
+        roots && validEventId(self.eventId)) {
+        bool raised = false;
+        for (engine::GameObject* root : *roots)  // inactive parts too: levels start hidden
+            for (const GlobalEventRaiser* r : root->getComponentsInChildren<GlobalEventRaiser>(true))
+                raised = raised || (r->eventId == self.eventId && r->value >= self.conditionValue);
+        if (!raised)
+            report.warning("eventId", who + " waits for event " + std::to_string(self.eventId) +
+                                          " to reach " + std::to_string(self.conditionValue) +
+                                          ", but no GlobalEventRaiser in the scene raises it "
+                                          "that far, so it never acts; add one and call its "
+                                          "Raise");
+    }
     if (self.eventAction == EvAction::Spawn && !self.targetObject)
         report.warning("targetObject", who +
                                            " spawns but has no targetObject, so nothing is "
@@ -73,6 +92,9 @@ void GlobalConditionC::check() {
             break;
         case EvAction::Delete:
             if (target) e.destroy(*target);
+            break;
+        case EvAction::Disable:  // like Delete, no message: the target is going out of play
+            if (target) target->setActive(false);
             break;
         case EvAction::None:
             if (target) message(*target);

@@ -4,7 +4,8 @@
 // message), and by default removes its own object afterwards.
 //
 // Its class-wide data is the game's global state shared across scenes: the twenty event
-// variables other components raise, and the freeze flags (`freezeAll` stops player-activated
+// variables other components raise (GlobalEventRaiser, from a checkpoint, a button or an
+// event sequence), and the freeze flags (`freezeAll` stops player-activated
 // events). It lives for the whole program, so whoever changes it in a test restores it.
 #include <array>
 #include <cstdint>
@@ -15,15 +16,16 @@
 
 namespace outrider {
 
-// What a GlobalConditionC does to its target when its condition holds.
-enum class EvAction : std::int32_t { Spawn = 0, Enable = 1, Delete = 2, None = 3 };
+// What a GlobalConditionC does to its target when its condition holds. Disable hides the
+// target and keeps it, so a level can still show it again (and a script can see it hidden).
+enum class EvAction : std::int32_t { Spawn = 0, Enable = 1, Delete = 2, None = 3, Disable = 4 };
 
 }  // namespace outrider
 
 namespace engine {
 template <>
 struct EnumNames<outrider::EvAction> {
-    static constexpr std::string_view names[] = {"Spawn", "Enable", "Delete", "None"};
+    static constexpr std::string_view names[] = {"Spawn", "Enable", "Delete", "None", "Disable"};
 };
 }  // namespace engine
 

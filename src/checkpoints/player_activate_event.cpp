@@ -1,5 +1,6 @@
 #include "checkpoints/player_activate_event.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/input/key_names.h"
 #include "platform/packages/rpg/event_activator.h"
+#include "platform/ui/selectable.h"
 
 namespace outrider {
 
@@ -18,6 +20,11 @@ namespace {
 constexpr float kSeeThroughSkin = 1e-4f;
 // The most see-through colliders one ray crosses before it gives up.
 constexpr int kMaxSeeThrough = 8;
+// The prompt's backing: dark and mostly opaque, so white text reads on sky and grass alike.
+constexpr glm::vec4 kBackingColour{0.05f, 0.06f, 0.08f, 0.78f};
+// A glyph of the UI font is about this many font sizes wide on average; the backing leaves
+// half a font size either side of the text.
+constexpr float kGlyphWidth = 0.62f;
 
 bool isKeyName(const std::string& key) {
     return engine::keyIndex(key) >= 0;
@@ -39,6 +46,11 @@ void checkPlayerActivateEvent(const PlayerActivateEvent& self, engine::RuleRepor
                                          "be checked");
     if (!(self.checkDistance > 0))
         report.warning("checkDistance", "the ray has no length; no event is ever in reach");
+    if (!self.talkButton)
+        report.warning("talkButton",
+                       "not assigned; on a touch screen nothing stands in for the trigger key, "
+                       "so a phone player can never check an event: assign the HUD's Talk "
+                       "button");
     const std::vector<engine::GameObject*>* roots = report.sceneRoots();
     if (!roots) return;
     for (engine::GameObject* root : *roots) {  // inactive parts too: levels start hidden
@@ -61,6 +73,8 @@ void PlayerActivateEvent::describe(engine::TypeInfo<PlayerActivateEvent>& t) {
     t.field("player", &PlayerActivateEvent::player);
     t.field("textStyle", &PlayerActivateEvent::textStyle);
     t.field("activateEvent", &PlayerActivateEvent::activateEvent);
+    t.field("talkButton", &PlayerActivateEvent::talkButton);
+    t.method("OnTalk", &PlayerActivateEvent::OnTalk);
     t.rule(checkPlayerActivateEvent);
 }
 
@@ -69,20 +83,59 @@ void PlayerActivateEvent::start() {
     if (!isKeyName(triggerKey))
         engine().log().error("PlayerActivateEvent on '" + name() + "': triggerKey '" + triggerKey +
                              "' is not a key name");
+    if (engine::Button* button = talkButton.get()) {
+        if (!button->onClick.hasListener(*this, &PlayerActivateEvent::OnTalk))
+            button->onClick.addListener(*this, &PlayerActivateEvent::OnTalk);
+    }
+    showTalkButton(false);
 }
 
 void PlayerActivateEvent::update() {
-    if (GlobalConditionC::freezeAll) return;
+    if (GlobalConditionC::freezeAll) {
+        showTalkButton(false);
+        return;
+    }
     // The activation casts its own ray, before the prompt is refreshed from this frame's.
     const engine::Input* input = engine().findService<engine::Input>();
     if (input && isKeyName(triggerKey) && input->getKeyDown(triggerKey)) activate();
     std::optional<engine::RaycastHit> hit;
     showUi = rayMeetsEvent(hit);
+    showTalkButton(showUi);
+}
+
+void PlayerActivateEvent::onDisable() {
+    showTalkButton(false);
+}
+
+void PlayerActivateEvent::showTalkButton(bool shown) {
+    engine::Button* button = talkButton.get();
+    if (button && button->gameObject().activeSelf() != shown) button->gameObject().setActive(shown);
+}
+
+void PlayerActivateEvent::OnTalk() {
+    if (GlobalConditionC::freezeAll || !isKeyName(triggerKey)) return;
+    if (engine::Input* input = engine().findService<engine::Input>()) {
+        input->queueKeyDown(triggerKey);
+        input->queueKeyUp(triggerKey);
+    }
 }
 
 void PlayerActivateEvent::onGUI(engine::Gui& gui) {
     if (!showUi || GlobalConditionC::freezeAll) return;
-    gui.label(promptRect(gui.screenWidth(), gui.screenHeight()), promptText(), textStyle);
+    const engine::Rect prompt = promptRect(gui.screenWidth(), gui.screenHeight());
+    const std::string text = promptText();
+    gui.drawRect(backingRect(prompt, text.size(), textStyle), kBackingColour);
+    gui.label(prompt, text, textStyle);
+}
+
+engine::Rect PlayerActivateEvent::backingRect(const engine::Rect& prompt, std::size_t textLength,
+                                              const engine::GuiStyle& style) {
+    const float size = static_cast<float>(style.fontSize);
+    const float width =
+        std::max(prompt.width, kGlyphWidth * size * static_cast<float>(textLength) + size);
+    const float height = std::max(prompt.height, 1.6f * size);
+    return {prompt.x + (prompt.width - width) / 2.f, prompt.y + (prompt.height - height) / 2.f,
+            width, height};
 }
 
 engine::Rect PlayerActivateEvent::promptRect(int screenWidth, int screenHeight) {

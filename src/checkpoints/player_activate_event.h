@@ -11,6 +11,15 @@
 // a collider the player holds in front of it.) While `GlobalConditionC::freezeAll` is set the
 // component does nothing and draws no prompt.
 //
+// The prompt is drawn over a dark backing, in `textStyle` (by default 28 px, centred), so it
+// reads on a bright sky at any window size; its text is "[" key "] Check" on the rectangle
+// (screen width / 2 - 50, screen height - 65, 100 x 50), and the backing spans the text.
+//
+// On a touch screen the HUD's `talkButton` does what the key does: it is shown exactly while
+// the prompt shows, and a press types the trigger key (a press and release of it, queued for
+// the next frame), so everything that listens for the key takes the touch for it: this
+// component checks the event, and a dialogue line being read shows whole or closes.
+//
 // `triggerKey` must be a key name of the input system ("e", "f", "return"); any other text is
 // reported once at start ("PlayerActivateEvent on '<object>': triggerKey '<key>' is not a key
 // name") and the key never activates. The content checker reports it as a problem, and warns
@@ -24,6 +33,7 @@
 #include "platform/ui/gui.h"
 
 namespace engine {
+class Button;
 class EventActivator;
 }  // namespace engine
 
@@ -42,17 +52,26 @@ public:
     // "TriggerEvent" object).
     bool showUi = false;
     // Style of the prompt.
-    engine::GuiStyle textStyle;
+    engine::GuiStyle textStyle{28, {1.f, 1.f, 1.f, 1.f}, engine::TextAnchor::MiddleCenter, false};
     // Level content; nothing here reads it (the activator asked is the one on the hit object).
     engine::Ref<engine::EventActivator> activateEvent;
+    // The touch control for the key ("Talk" on the HUD); optional.
+    engine::Ref<engine::Button> talkButton;
 
     void start() override;
     void update() override;
+    void onDisable() override;
     void onGUI(engine::Gui& gui) override;
+
+    // The talk button's press: the trigger key goes down and up at the next frame.
+    void OnTalk();
 
     // The prompt's text and rectangle on a screen of the given size.
     std::string promptText() const { return "[" + triggerKey + "] Check"; }
     static engine::Rect promptRect(int screenWidth, int screenHeight);
+    // The backing behind the prompt: the prompt's rectangle, widened to the text in `style`.
+    static engine::Rect backingRect(const engine::Rect& prompt, std::size_t textLength,
+                                    const engine::GuiStyle& style);
 
     // The first collider the ray meets within `checkDistance`, seeing through the colliders
     // of `player`'s hierarchy; empty when it meets none (or there is no physics).
@@ -66,6 +85,8 @@ private:
     void activate();
     // Whether the ray meets a "TriggerEvent" object now; `hit` gets what it met.
     bool rayMeetsEvent(std::optional<engine::RaycastHit>& hit) const;
+    // Shows the talk button exactly when `shown`.
+    void showTalkButton(bool shown);
 };
 
 }  // namespace outrider

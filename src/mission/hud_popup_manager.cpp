@@ -227,7 +227,13 @@ void HUD_PopupManager::describe(engine::TypeInfo<HUD_PopupManager>& t) {
         .method("HideQuest", &Self::HideQuest)
         .method("ChangeWalkState", &Self::ChangeWalkState)
         .method("OnBlock", &Self::OnBlock)
+        .method("onhideFootControls", &Self::onhideFootControls)
         .rule(checkHud);
+}
+
+void HUD_PopupManager::onhideFootControls() {
+    setCanvas(PlayerControls, false);
+    if (auto* input = engine().findService<engine::Input>()) input->setTouchAsMouse(true);
 }
 
 }  // namespace outrider

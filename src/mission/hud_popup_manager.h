@@ -106,6 +106,12 @@ public:
 
     // The HUD of the gameplay scene: the one on the object tagged "GameManager", or null.
     static HUD_PopupManager* find(engine::Engine& engine);
+
+    // A checkpoint offers its action button: the on-foot controls are disabled and touches also
+    // drive the mouse, as for onhideControl, but the pause button stays (the player can always
+    // pause) and the vehicle controls stay as they are (the car still drives, and
+    // onshowcontrol, which ends the offer, would not bring them back).
+    void onhideFootControls();
 };
 
 }  // namespace outrider

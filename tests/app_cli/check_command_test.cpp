@@ -109,7 +109,8 @@ TEST_F(CliTest, CheckFindsFaultsOfCheckpointChains) {
 TEST_F(CliTest, CheckPrintsWarningsWithoutFailing) {
     fs::copy(fixture("content"), dir_ / "content", fs::copy_options::recursive);
     writeFile(dir_ / "content" / "scenes" / "Signal.scene.json",
-              R"({"objects": [{"name": "Beacon", "components": [{"type": "GlobalConditionC"}]}]})");
+              R"({"objects": [{"name": "Beacon", "components": [{"type": "GlobalConditionC"},
+                                                                {"type": "GlobalEventRaiser"}]}]})");
     const Result r = runOutrider({"check", "--content", (dir_ / "content").string()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.outLines(),

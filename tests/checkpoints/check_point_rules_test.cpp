@@ -9,6 +9,7 @@
 
 #include "checkpoints/check_point_system.h"
 #include "checkpoints/level_start_cutscene.h"
+#include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
 #include "mission/mission_types.h"
 #include "mission/objective_manager.h"
@@ -228,6 +229,26 @@ TEST(CheckpointRules, EachDoubtfulSetupGivesTheLinesThatNameIt) {
              GameObject& spark = s.make("Spark");
              spark.addComponent<engine::ParticleSystem>();
              s.car.ActionParticle = spark;
+         },
+         {}},
+        // Arming hides the on-foot controls until the action is over: without a button to
+        // press, they would stay hidden.
+        {"an offer on a HUD without an action button",
+         [](RuleLevel& s) {
+             s.level.getComponent<outrider::LevelManager>()->hudPopupManager =
+                 s.make("GameManager").addComponent<outrider::HUD_PopupManager>();
+             s.hill.AutoAction = s.gate.AutoAction = s.car.AutoAction = true;
+         },
+         {"AutoAction: warning: 'Mill' waits for the action button, but the HUD 'GameManager' "
+          "has no ActionButton: setting it off hides the on-foot controls and no press can ever "
+          "bring them back or move the chain on; give the HUD its ActionButton, or set "
+          "AutoAction"}},
+        {"the same HUD with its action button",
+         [](RuleLevel& s) {
+             GameObject& gm = s.make("GameManager");
+             auto& hud = gm.addComponent<outrider::HUD_PopupManager>();
+             hud.ActionButton = s.make("ActionButton", &gm).addComponent<engine::Button>();
+             s.level.getComponent<outrider::LevelManager>()->hudPopupManager = hud;
          },
          {}},
     };

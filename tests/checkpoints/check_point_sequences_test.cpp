@@ -145,6 +145,37 @@ TEST(CutsceneCheckpoint, ActivateEarlyHandsOverAtOnceAndStillPlaysTheWholeCutsce
     EXPECT_TRUE(c.valley()->activeInHierarchy());
 }
 
+// Out of its chain the early checkpoint sits in the level beside the level's other chains
+// and props: when its cutscene ends it hands nothing over there (no sibling shown, nobody
+// moved), and the route it left goes on from its successor.
+TEST(CutsceneCheckpoint, ActivateEarlyInALevelOfSeveralChainsNeverHandsOverAgain) {
+    CutsceneScene c;
+    CheckpointWorld& s = c.s;
+    GameObject& ruins = s.w.make("Ruins", s.g.levelObjects[0].get());  // the level's child 1
+    ruins.setActive(false);
+    GameObject& gates = s.chain("Gates");
+    CheckPointSystem& circleGate = s.checkpoint(gates, "Circle Gate", CheckPoint::Simple, {50, 0, 50});
+    CheckPointSystem& ruinsGate = s.checkpoint(gates, "Ruins Gate", CheckPoint::Simple, {60, 0, 50});
+    c.hill.activateearly = true;
+    c.hill.PostionToCheckpoint = true;
+    engine::Ref<CheckPointSystem> hill = c.hill;
+    c.s.pressIn(c.hill);
+    s.w.step();
+    ASSERT_TRUE(hill);
+    s.g.player->transform().setPosition({3, 0, 30});  // walked on toward the valley
+
+    s.after(4);
+    EXPECT_FALSE(hill);
+    EXPECT_FALSE(ruins.activeSelf());
+    EXPECT_TRUE(circleGate.gameObject().activeSelf());
+    EXPECT_FALSE(ruinsGate.gameObject().activeSelf());
+    EXPECT_EQ(s.g.player->transform().position(), glm::vec3(3, 0, 30));
+    ASSERT_TRUE(c.valley());
+    EXPECT_TRUE(c.valley()->activeInHierarchy());
+    EXPECT_EQ(c.route.transform().child(0), &c.valley()->transform());
+    EXPECT_TRUE(s.controlsShown());
+}
+
 TEST(CutsceneCheckpoint, OnTheLastCheckpointOrWithoutARigItStillEndsAsItShould) {
     {
         SCOPED_TRACE("activateearly on the last checkpoint");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checkpoints/animate_text.h"
+#include "checkpoints/global_condition.h"
 #include "checkpoints/player_activate_event.h"
 #include "platform/core/engine.h"
 #include "platform/packages/rpg/event_activator.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "test_world.h"
 
 namespace {
@@ -234,6 +236,60 @@ TEST(AnimateText, TheCheckKeyThatStartsTheEventDoesNotCompleteItsFirstLine) {
     w.tapKey("e");
     w.step();
     EXPECT_FALSE(event.isRunning());
+}
+
+// On a touch screen the Talk button stands in for the check key: shown exactly while the
+// prompt is, its press starts the event (not completing the first line) and then completes and
+// closes the line, as "e" would.
+TEST(AnimateText, TheTalkButtonDoesWhatTheCheckKeyDoes) {
+    TestWorld w;
+    GameObject& player = w.make("Player");
+    player.addComponent<engine::CharacterController>();
+    auto& activate = player.addComponent<outrider::PlayerActivateEvent>();
+    GameObject& talk = w.make("Talk");
+    auto& button = talk.addComponent<engine::Button>();
+    activate.talkButton = button;
+    GameObject& chest = w.make("Chest");
+    chest.setTag("TriggerEvent");
+    chest.transform().setPosition({0.f, 0.f, 1.f});
+    chest.addComponent<engine::BoxCollider>();
+    auto& event = chest.addComponent<engine::EventSequencer>();
+    event.steps = {line("Hello there")};
+    chest.addComponent<engine::EventActivator>();
+    GameObject& box = w.make("DialogueBox");
+    auto& text = box.addComponent<engine::Text>();
+    auto& typer = box.addComponent<AnimateText>();
+    typer.source = event;
+    event.textAnimator = box;
+    w.step(2);
+    EXPECT_TRUE(activate.showUi);
+    EXPECT_TRUE(talk.activeSelf());
+    player.transform().setEulerAngles({0, 180, 0});  // looking away: no prompt, no button
+    w.step();
+    EXPECT_FALSE(talk.activeSelf());
+    EXPECT_EQ(w.click(button), engine::ClickResult::Inactive);
+    player.transform().setEulerAngles({0, 0, 0});
+    w.step();
+    ASSERT_TRUE(talk.activeSelf());
+
+    ASSERT_EQ(w.click(button), engine::ClickResult::Clicked);
+    w.step();
+    ASSERT_EQ(event.currentStep(), 0);
+    EXPECT_TRUE(typer.begin);
+    EXPECT_EQ(text.text, "");
+    w.step(3);
+    ASSERT_EQ(w.click(button), engine::ClickResult::Clicked);  // shows the line whole
+    w.step();
+    EXPECT_EQ(text.text, "Hello there");
+    EXPECT_TRUE(event.isRunning());
+    ASSERT_EQ(w.click(button), engine::ClickResult::Clicked);  // and closes it
+    w.step();
+    EXPECT_FALSE(event.isRunning());
+
+    outrider::GlobalConditionC::freezeAll = true;
+    w.step();
+    EXPECT_FALSE(talk.activeSelf());
+    outrider::GlobalConditionC::freezeAll = false;
 }
 
 // Baga, reached only by name: the time scale back to 1 at once, typing stopped 1.5 s later.

@@ -14,6 +14,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "test_world.h"
 
 namespace {
@@ -50,6 +51,7 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 TEST(EventsContentRules, TriggerKeyMustBeAKeyName) {
     testworld::TestWorld w;
     auto& a = w.make("Player").addComponent<PlayerActivateEvent>();
+    a.talkButton = w.make("Talk").addComponent<engine::Button>();
     for (const char* key : {"e", "return", "left shift", "f1", "[0]"}) {
         a.triggerKey = key;
         EXPECT_TRUE(rulesOf(a).empty()) << key;
@@ -66,6 +68,13 @@ TEST(EventsContentRules, TriggerKeyMustBeAKeyName) {
     a.checkDistance = 0.f;
     EXPECT_EQ(rulesOf(a), (std::vector<std::string>{"warning checkDistance: the ray has no "
                                                     "length; no event is ever in reach"}));
+    a.checkDistance = 1.5f;
+    a.talkButton = nullptr;
+    EXPECT_EQ(rulesOf(a),
+              (std::vector<std::string>{"warning talkButton: not assigned; on a touch screen "
+                                        "nothing stands in for the trigger key, so a phone "
+                                        "player can never check an event: assign the HUD's "
+                                        "Talk button"}));
 }
 
 // A "TriggerEvent" object anywhere in the scene, hidden levels included, needs an activator.
@@ -73,6 +82,7 @@ TEST(EventsContentRules, EventObjectsNeedAnActivator) {
     testworld::TestWorld w;
     GameObject& player = w.make("Player");
     auto& a = player.addComponent<PlayerActivateEvent>();
+    a.talkButton = w.make("Talk", &player).addComponent<engine::Button>();
     GameObject& level = w.make("Level 1");
     level.setActive(false);
     GameObject& chest = w.make("Chest", &level);

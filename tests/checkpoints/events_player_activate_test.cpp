@@ -139,6 +139,17 @@ TEST(PlayerActivateEvent, PromptRectangleAndTextFollowTheScreenAndKey) {
         EXPECT_EQ(labels[0].rect, c.rect);
         EXPECT_EQ(labels[0].text, c.text);
         EXPECT_EQ(labels[0].style.fontSize, 22);
+        // A dark backing under the text, drawn first, spanning the label and the text.
+        const auto commands = y.w.gui().commands();
+        ASSERT_EQ(commands.size(), 2u);
+        const engine::GuiCommand& backing = commands[0];
+        EXPECT_EQ(backing.kind, engine::GuiCommandKind::FilledRect);
+        EXPECT_LE(backing.rect.x, c.rect.x);
+        EXPECT_GE(backing.rect.xMax(), c.rect.xMax());
+        EXPECT_GE(backing.rect.width, 0.62f * 22.f * 9.f);
+        EXPECT_EQ(backing.rect.y, c.rect.y);
+        EXPECT_EQ(backing.rect.height, c.rect.height);
+        EXPECT_GT(backing.color.a, 0.7f);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "checkpoints/global_condition.h"
+#include "checkpoints/global_event_raiser.h"
 #include "mission/mission_types.h"
 #include "test_world.h"
 
@@ -163,6 +164,8 @@ TEST_F(GlobalConditionTest, ActionsOnTheTarget) {
         {EvAction::Enable, false, "Woken", false, false, true, 0},
         {EvAction::Delete, true, "Woken", true, true, false, 0},
         {EvAction::Delete, false, "", true, true, true, 0},
+        {EvAction::Disable, true, "Woken", true, false, true, 0},
+        {EvAction::Disable, false, "", true, true, true, 0},
         {EvAction::None, true, "Woken", true, true, true, 1},
         {EvAction::None, true, "", true, true, true, 0},
         {EvAction::None, true, "NobodyListens", true, true, true, 0},
@@ -237,6 +240,39 @@ TEST_F(GlobalConditionTest, ThresholdIsAtLeast) {
         if (watcherObject) w.engine().destroy(*watcherObject);
         w.step();
     }
+}
+
+// A raiser called by name (as a checkpoint's CallAFunction, an event sequence's Call step or a
+// button calls it) sets its variable, and the watch on it acts in the next frame's check; a
+// raiser of no variable says so once and leaves the table alone.
+TEST_F(GlobalConditionTest, ARaiserCalledByNameSetsItsEventAndTheWatchActs) {
+    GameObject& level = w.make("Level 4");
+    auto& beacon = level.addComponent<outrider::GlobalEventRaiser>();
+    beacon.eventId = 2;
+    beacon.value = 3;
+    watcher([](GlobalConditionC& c) {
+        c.eventId = 2;
+        c.conditionValue = 3;
+        c.eventAction = EvAction::Disable;
+        c.keepUpdate = true;
+    });
+    w.step(2);
+    EXPECT_TRUE(target->activeSelf());
+    w.engine().sendMessage(level, "Raise");
+    EXPECT_EQ(GlobalConditionC::eventVar[2], 3);
+    w.step();
+    EXPECT_FALSE(target->activeSelf());
+    EXPECT_FALSE(watcherObject);
+
+    for (int id : {-1, 20}) {
+        SCOPED_TRACE(id);
+        const auto before = GlobalConditionC::eventVar;
+        beacon.eventId = id;
+        w.engine().sendMessage(level, "Raise");
+        w.engine().sendMessage(level, "Raise");
+        EXPECT_EQ(GlobalConditionC::eventVar, before);
+    }
+    EXPECT_EQ(w.log().count("GlobalEventRaiser on 'Level 4': eventId -1 is outside 0 to 19"), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "checkpoints/changeenv.h"
 #include "checkpoints/global_condition.h"
+#include "checkpoints/global_event_raiser.h"
 #include "checkpoints/race_destination.h"
 #include "checkpoints/transponder.h"
 #include "mission/mission_types.h"
@@ -27,6 +28,8 @@ using namespace outrider;
 class Recorder final : public engine::RuleReport {
 public:
     std::vector<std::string> lines;
+    const std::vector<GameObject*>* roots = nullptr;  // the scene, for the scene-wide rules
+    const std::vector<GameObject*>* sceneRoots() const override { return roots; }
     void problem(std::string_view where, std::string message) override {
         lines.push_back("problem " + std::string(where) + ": " + message);
     }
@@ -42,13 +45,14 @@ struct RuleCase {
     std::vector<std::string> expected;
 };
 
-std::vector<std::string> reportsFor(const RuleCase& c) {
+std::vector<std::string> reportsFor(const RuleCase& c, bool wholeScene = false) {
     registerMissionTypes();
     testworld::TestWorld w;
     DetachedScene scene(w.engine());
     GameObject& chain = scene.createObject("Route");
     c.build(scene, chain);
     Recorder r;
+    if (wholeScene) r.roots = &scene.roots();
     std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
         for (const auto& comp : o.components())
             for (const engine::RuleDesc& rule : comp->type().rules())
@@ -67,6 +71,17 @@ GameObject& withTrigger(GameObject& o, bool trigger = true) {
 
 TEST(PropRules, ReportWhatBreaksAProp) {
     const RuleCase cases[] = {
+        {"a raiser of event 2",
+         [](DetachedScene& s, GameObject&) {
+             s.createObject("Beacon").addComponent<GlobalEventRaiser>().eventId = 2;
+         },
+         {}},
+        {"a raiser past the table",
+         [](DetachedScene& s, GameObject&) {
+             s.createObject("Beacon").addComponent<GlobalEventRaiser>().eventId = 20;
+         },
+         {"problem eventId: GlobalEventRaiser on 'Beacon': eventId 20 is outside 0 to 19, so it "
+          "raises nothing; pick one of the twenty event variables"}},
         {"a watcher with defaults and a template",
          [](DetachedScene& s, GameObject&) {
              s.createObject("Watcher").addComponent<GlobalConditionC>().targetObject =
@@ -154,6 +169,51 @@ TEST(PropRules, ReportWhatBreaksAProp) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(reportsFor(c), c.expected);
     }
+}
+
+// Looking through the whole scene: a watch fires only if some raiser lifts its event to its
+// threshold (raisers in hidden levels count).
+TEST(PropRules, AWatchNothingRaisesFarEnoughIsReported) {
+    const auto watch = [](DetachedScene& s) -> GlobalConditionC& {
+        auto& g = s.createObject("Wolf Watch").addComponent<GlobalConditionC>();
+        g.eventId = 2;
+        g.conditionValue = 2;
+        g.eventAction = EvAction::None;
+        return g;
+    };
+    const std::string never =
+        "warning eventId: GlobalConditionC on 'Wolf Watch' waits for event 2 to reach 2, but "
+        "no GlobalEventRaiser in the scene raises it that far, so it never acts; add one and "
+        "call its Raise";
+    const RuleCase cases[] = {
+        {"no raiser", [&](DetachedScene& s, GameObject&) { watch(s); }, {never}},
+        {"a raiser of another event",
+         [&](DetachedScene& s, GameObject&) {
+             watch(s);
+             auto& r = s.createObject("Beacon").addComponent<GlobalEventRaiser>();
+             r.eventId = 3;
+             r.value = 2;
+         },
+         {never}},
+        {"a raiser short of the threshold",
+         [&](DetachedScene& s, GameObject&) {
+             watch(s);
+             s.createObject("Beacon").addComponent<GlobalEventRaiser>().eventId = 2;
+         },
+         {never}},
+        {"a raiser in a hidden level",
+         [&](DetachedScene& s, GameObject&) {
+             watch(s);
+             GameObject& level = s.createObject("Level 4");
+             level.setActive(false);
+             auto& r = s.createObject("Beacon", &level.transform())
+                           .addComponent<GlobalEventRaiser>();
+             r.eventId = 2;
+             r.value = 2;
+         },
+         {}},
+    };
+    for (const RuleCase& c : cases) EXPECT_EQ(reportsFor(c, true), c.expected) << c.what;
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ struct RuleScene {
         hud->ObjectiveList = make("ObjectiveList", &hudObject).addComponent<engine::Dropdown>();
         pauseButton = &button("PauseButton", hudObject, "GameManager", "OnPause");
         hud->PauseButton = pauseButton;
+        hud->ActionButton = make("ActionButton", &hudObject).addComponent<engine::Button>();
         auto& walk = make("WalkModeToggle", &hudObject).addComponent<engine::Toggle>();
         walk.onValueChangedCalls.push_back(call(*gmObject, "HUD_PopupManager", "OnBlock"));
         walk.onValueChangedCalls.back().passEventValue = true;
