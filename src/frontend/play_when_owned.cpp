@@ -23,7 +23,10 @@ void checkPlayWhenOwned(const PlayWhenOwned& self, engine::RuleReport& report) {
 }  // namespace
 
 void PlayWhenOwned::describe(engine::TypeInfo<PlayWhenOwned>& t) {
-    t.name("PlayWhenOwned").field("card", &PlayWhenOwned::card).rule(checkPlayWhenOwned);
+    t.name("PlayWhenOwned")
+        .field("card", &PlayWhenOwned::card)
+        .field("ownedMark", &PlayWhenOwned::ownedMark)
+        .rule(checkPlayWhenOwned);
 }
 
 // Also at start, so a click in the frame the screen opens finds the button already right.
@@ -36,8 +39,10 @@ void PlayWhenOwned::update() {
 }
 
 void PlayWhenOwned::follow() const {
-    auto* button = gameObject().getComponent<engine::Button>();
-    if (button && card) button->interactable = card->owned();
+    if (!card) return;
+    const bool owned = card->owned();
+    if (auto* button = gameObject().getComponent<engine::Button>()) button->interactable = owned;
+    if (ownedMark && ownedMark->activeSelf() != owned) ownedMark->setActive(owned);
 }
 
 }  // namespace outrider

@@ -368,4 +368,30 @@ TEST(Charactere, ContentRulesReportUnassignedReferences) {
                                                  "there"}));
 }
 
+TEST(PlayWhenOwned, ContentRulesWantTheCardsOwnPlayButton) {
+    testworld::TestWorld w;
+    engine::DetachedScene scene(w.engine());
+    GameObject& cardObject = scene.createObject("Knight");
+    auto& card = cardObject.addComponent<Charactere>();
+    card.Play = scene.createObject("Play", &cardObject.transform()).addComponent<engine::Button>();
+    GameObject& other = scene.createObject("Other Play", &cardObject.transform());
+    other.addComponent<engine::Button>();
+    GameObject& bare = scene.createObject("No Button", &cardObject.transform());
+    const auto check = [&](GameObject& on, bool withCard) {
+        auto& gate = on.addComponent<outrider::PlayWhenOwned>();
+        if (withCard) gate.card = card;
+        Recorder r(scene.roots());
+        const engine::TypeDesc& type = engine::typeOf<outrider::PlayWhenOwned>();
+        for (const engine::RuleDesc& rule : type.rules()) rule.check(type.self(gate), r);
+        return r.lines;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(check(card.Play->gameObject(), true), Lines{});
+    EXPECT_EQ(check(other, true),
+              Lines{"card: 'Knight' has another play button; this one would follow a card it "
+                    "does not play"});
+    EXPECT_EQ(check(bare, true), Lines{"'No Button' has no Button to keep locked"});
+    EXPECT_EQ(check(other, false), Lines{"card: not assigned"});
+}
+
 }  // namespace
