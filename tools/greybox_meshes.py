@@ -61,7 +61,10 @@ TRUNK = [0.4, 0.28, 0.17, 1]
 PINE = [0.16, 0.38, 0.2, 1]
 LEAVES = [0.25, 0.5, 0.22, 1]
 
-PLAYER = [0.15, 0.4, 0.95, 1]
+# The player shows the chosen character's texture: his material's main texture tints a white
+# shape, so the texture's own colour is what the window shows.
+PLAYER = [1, 1, 1, 1]
+PLAYER_MATERIAL = {"asset": "materials/player"}
 QUEST_GIVER = [1, 0.55, 0.1, 1]
 QUEST_RING = [1, 0.8, 0.2, 0.35]
 CHECKPOINT = [0.65, 1, 0.2, 0.35]
@@ -242,12 +245,14 @@ SCENE_PATHS = {
     "World/Mill Sails": mesh("Box", [0.8, 0.72, 0.56, 1], (0.6, 8.4, 0.12)),
     "World/River Buoy": mesh("Sphere", [1, 0.35, 0.1, 1], (0.8, 0.8, 0.8), (0, 0.2, 0)),
     # The player, the horse and the car
-    "Player/Model": mesh("Capsule", PLAYER, (0.8, 1.8, 0.8), (0, 0.9, 0)),
+    "Player/Model": dict(mesh("Capsule", PLAYER, (0.8, 1.8, 0.8), (0, 0.9, 0)),
+                         material=PLAYER_MATERIAL),
     "Player/Eyes": mesh("Box", DARK, (0.5, 0.15, 0.2), (0, 0, 0.35)),  # shows where he looks
     "Player/Guide Arrow": mesh("Box", ARROW, (0.12, 0.06, 0.7), (0, 0, 0.15)),
     "Horse": mesh("Box", HORSE, (0.8, 1.2, 2.2), (0, 1.2, 0)),  # the Colliders box
     "Town Car": mesh("Box", CAR, (1.8, 0.7, 4.2), (0, 0.45, 0)),  # the lower half of its box
-    "Town Car/Driver": mesh("Capsule", PLAYER, (0.5, 0.8, 0.5), (0, 0.4, 0)),
+    "Town Car/Driver": dict(mesh("Capsule", PLAYER, (0.5, 0.8, 0.5), (0, 0.4, 0)),
+                            material=PLAYER_MATERIAL),
     # Level 1
     "Level 1/Sack on the Floor": mesh("Box", SACK, (0.6, 0.6, 0.45)),
     "Level 1/Cart": mesh("Box", WOOD, (1.6, 0.3, 2.6), (0, 0.85, 0)),

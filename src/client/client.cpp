@@ -160,6 +160,7 @@ std::unique_ptr<Client> Client::open(engine::Runtime& runtime,
     // Content the client cannot draw (a broken picture) is reported beside the game's log, not
     // in it: a windowed run and a headless one write the same log.
     std::ostream* faults = options.faults ? options.faults : &std::cerr;
+    parts->world->useContent(index, [faults](const std::string& line) { *faults << line << '\n'; });
     parts->ui = std::make_unique<UiRenderer>(
         *parts->uiContext, std::move(index),
         [faults](const std::string& line) { *faults << line << '\n'; });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/loading_bar_script.h"
+#include "frontend/play_when_owned.h"
 #include "mission/content_rules.h"
 #include "mission/lvl.h"
 #include "platform/core/engine.h"
@@ -43,7 +44,14 @@ void checkCard(const Charactere& self, engine::RuleReport& report) {
     rules::sceneLoadedByName(kLoading, "Charactere", report);
     rules::assigned(self.PriceText, "PriceText", report);
     rules::assigned(self.Unlock, "Unlock", report);
-    rules::assigned(self.Play, "Play", report);
+    if (rules::assigned(self.Play, "Play", report) && self.Price > 0) {
+        const auto* gate = self.Play->gameObject().getComponent<PlayWhenOwned>();
+        if (!gate || gate->card.get() != &self)
+            report.problem("Play", "'" + self.Play->gameObject().name() +
+                                       "' takes clicks while the card is locked, so the "
+                                       "character could be played without being bought (give "
+                                       "it a PlayWhenOwned whose card is this one)");
+    }
     if (self.Price < 0)
         report.problem("Price",
                        std::to_string(self.Price) + "; a negative price would add coins on unlock");
@@ -106,6 +114,10 @@ void Charactere::describe(engine::TypeInfo<Charactere>& t) {
         .method("onUnlock", &Charactere::onUnlock)
         .method("OnPlay", &Charactere::OnPlay)
         .rule(checkCard);
+}
+
+bool Charactere::owned() const {
+    return Price == 0 || unlocked();
 }
 
 bool Charactere::unlocked() const {

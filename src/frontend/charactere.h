@@ -8,7 +8,9 @@
 // shows the new balance and every card's buy button is checked against it again, so a card
 // that was affordable before another purchase no longer takes a click it cannot pay for.
 // Playing remembers the card's place among its siblings for the gameplay scene (in memory,
-// for the rest of the run), shows an interstitial and opens the loading scene.
+// for the rest of the run), shows an interstitial and opens the loading scene. The card never
+// refuses a play itself: a card with a price keeps its play button locked until it is bought
+// through the layout, with a `PlayWhenOwned` on that button (play_when_owned.h).
 #include "platform/core/behaviour.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -31,6 +33,8 @@ public:
     void start() override;
     void onUnlock();
     void OnPlay();
+    // Whether the player may play this character: free, or bought (on this visit or before).
+    bool owned() const;
 
     static void describe(engine::TypeInfo<Charactere>& t);
 
@@ -38,7 +42,7 @@ private:
     // Makes the buy button not interactable while this card is locked and `balance` does not
     // cover its price. It never turns a button back on: the balance only falls on this screen.
     void checkAffordable(int balance) const;
-    bool unlocked() const;
+    bool unlocked() const;  // bought: the card's key holds a value other than 0
 };
 
 inline constexpr int kCharacterPlayInterstitial = 2;

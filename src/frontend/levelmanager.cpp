@@ -1,9 +1,13 @@
 #include "frontend/levelmanager.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "frontend/loading_bar_script.h"
 #include "mission/content_rules.h"
+#include "mission/lvl.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -16,36 +20,65 @@ namespace outrider {
 
 namespace {
 
-// The highest level number any button of `container` chooses through its click wiring; at
-// least 1, the level that is open from the first run.
-int highestWiredLevel(const engine::GameObject& buttons) {
-    int highest = 1;
-    const engine::Transform& t = buttons.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) {
-        const auto* button = t.child(i)->gameObject().getComponent<engine::Button>();
-        if (!button) continue;
-        for (const engine::PersistentCall& call : button->onClickCalls)
-            if (call.component == "levelmanager" && call.method == "setupLevel")
-                highest = std::max(highest, call.intArgument);
-    }
-    return highest;
+// The level a button's click chooses (its first setupLevel wiring), or nullopt when the
+// click chooses none.
+std::optional<int> wiredLevel(const engine::GameObject& button) {
+    const auto* clickable = button.getComponent<engine::Button>();
+    if (!clickable) return std::nullopt;
+    for (const engine::PersistentCall& call : clickable->onClickCalls)
+        if (call.component == "levelmanager" && call.method == "setupLevel")
+            return call.intArgument;
+    return std::nullopt;
 }
 
-// Content rule: the screen highlights the button after the level chosen last, so the
-// container needs one button more than the highest level its buttons can choose.
+bool isLevelOfGameplayScene(const std::vector<engine::GameObject*>& roots, std::string_view name) {
+    for (const engine::GameObject* root : roots)
+        for (const lvl* levels : root->getComponentsInChildren<lvl>(true))
+            for (const auto& level : levels->lvls)
+                if (level && level->name() == name) return true;
+    return false;
+}
+
+// Content rule: every button a tile a player can use. Button i is painted as level i + 1, so
+// its click must choose that level; it needs an icon, or it would show the picture it has in
+// the scene once open; and every button after the first must be opened by winning the level
+// before it, or it would stay locked for good.
 void checkLevelSelection(const levelmanager& self, engine::RuleReport& report) {
     rules::sceneLoadedByName(kMenuScene, "levelmanager", report);
     rules::sceneLoadedByName(kLoadingScene, "levelmanager", report);
     if (!rules::assigned(self.container, "container", report)) return;
-    const engine::GameObject& buttons = *self.container;
-    const int highest = highestWiredLevel(buttons);
-    const std::size_t needed = static_cast<std::size_t>(highest) + 1;
-    const std::size_t count = buttons.transform().childCount();
-    if (count < needed)
-        report.problem("container", "'" + buttons.name() + "' has " + std::to_string(count) +
-                                        " level buttons; levels up to " + std::to_string(highest) +
-                                        " can be chosen, so it needs " + std::to_string(needed) +
-                                        " (the button after the chosen level is highlighted)");
+    const engine::Transform& buttons = self.container->transform();
+    const std::string where = "container";
+    for (std::size_t i = 0; i < buttons.childCount(); ++i) {
+        const engine::GameObject& button = buttons.child(i)->gameObject();
+        const int level = static_cast<int>(i) + 1;
+        const std::string named = "'" + button.name() + "' (level " + std::to_string(level) + ")";
+        const std::optional<int> chosen = wiredLevel(button);
+        if (!chosen)
+            report.problem(where, named + " chooses no level when clicked (wire its click to "
+                                          "levelmanager.setupLevel " +
+                                      std::to_string(level) + ")");
+        else if (*chosen != level)
+            report.problem(where, named + " is shown as level " + std::to_string(level) +
+                                      " but its click chooses level " + std::to_string(*chosen));
+        if (i >= self.levelIcons.size())
+            report.problem("levelIcons", "no icon for " + named);
+        if (i > 0 && i > self.levelKeys.size())
+            report.problem("levelKeys", named + " can never open: no level is listed before it, "
+                                        "whose win would open it");
+    }
+    for (std::size_t i = 0; i < self.levelKeys.size(); ++i) {
+        const std::string& key = self.levelKeys[i];
+        if (key.empty()) {
+            report.problem(rules::elementPath("levelKeys", i), "empty");
+            continue;
+        }
+        const auto* gameplay = report.rootsOfScene(kGameplayScene);
+        if (gameplay && !isLevelOfGameplayScene(*gameplay, key))
+            report.problem(rules::elementPath("levelKeys", i),
+                           "'" + key + "' is no level of " + kGameplayScene +
+                               ", so winning it can never be seen here");
+    }
 }
 
 engine::GameObject* childAt(const engine::GameObject& parent, int index) {
@@ -62,6 +95,7 @@ void levelmanager::describe(engine::TypeInfo<levelmanager>& t) {
         .field("levelIcons", &levelmanager::levelIcons)
         .field("container", &levelmanager::container)
         .field("lockImage", &levelmanager::lockImage)
+        .field("levelKeys", &levelmanager::levelKeys)
         .method("setupLevel", &levelmanager::setupLevel)
         .rule(checkLevelSelection);
 }
@@ -76,7 +110,19 @@ void levelmanager::start() {
     }
     level = store->getInt(kChosenLevelKey);
     highlight();
+    openAfterWonLevels();
     paintButtons();
+}
+
+void levelmanager::openAfterWonLevels() const {
+    const auto* store = engine().findService<engine::Store>();
+    if (!store || !container) return;
+    const int buttons = static_cast<int>(container->transform().childCount());
+    for (std::size_t i = 0; i < levelKeys.size(); ++i) {
+        const int next = static_cast<int>(i) + 2;
+        if (next > buttons) break;
+        if (store->getInt(levelKeys[i]) == kLevelWon) UpdateLevel(engine(), next);
+    }
 }
 
 void levelmanager::update() {

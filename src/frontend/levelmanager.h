@@ -6,6 +6,12 @@
 // Pressing an open level stores its number and opens the loading scene; Escape (Android's
 // back button) goes back to the menu.
 //
+// Levels open by playing: winning a level in the gameplay scene stores 1 under its level
+// object's name, and when the screen starts every won level listed in `levelKeys` opens the
+// button after it (through `UpdateLevel`, so "openlevel" only ever grows, and never past the
+// last button). The gameplay scene offers every level through its quest givers whatever was
+// chosen here, so the buttons show the player's progress through the levels in their order.
+//
 // Distinct from the gameplay scene's `LevelManager`, which asks `GetLevel` for the chosen
 // level. The class-level operations take the engine whose store they use.
 #include <string>
@@ -21,6 +27,9 @@ public:
     std::vector<std::string> levelIcons;  // sprite of each open level, by child index
     engine::Ref<engine::GameObject> container;  // parent of the level buttons
     std::string lockImage;                      // sprite of every locked button
+    // The gameplay scene's level object of each button's level, by child index (its name is
+    // its completion key in the store): when it is won, the next button opens.
+    std::vector<std::string> levelKeys;
 
     void start() override;
     void update() override;
@@ -39,6 +48,7 @@ public:
     static void describe(engine::TypeInfo<levelmanager>& t);
 
 private:
+    void openAfterWonLevels() const;
     void highlight() const;
     void paintButtons() const;
 };
@@ -49,6 +59,8 @@ inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kMenuScene = "Menu";
 inline constexpr const char* kBackKey = "escape";
 inline constexpr const char* kFirstRunLine = "doesnt have key";
+// What the gameplay scene stores under a level object's name once that level is won.
+inline constexpr int kLevelWon = 1;
 inline constexpr const char* kNoHighlightLine = "no level button to highlight";
 
 }  // namespace outrider

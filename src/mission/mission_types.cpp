@@ -8,6 +8,7 @@
 #include "frontend/levelmanager.h"
 #include "frontend/loading_bar_script.h"
 #include "frontend/menu.h"
+#include "frontend/play_when_owned.h"
 #include "frontend/scene_buttons.h"
 #include "frontend/share.h"
 #include "mission/audio_manager.h"
@@ -38,6 +39,7 @@ void registerMissionTypes() {
     r.add<LoadingBarScript>();
     r.add<levelmanager>();
     r.add<Charactere>();
+    r.add<PlayWhenOwned>();
     r.add<share>();
     r.add<menu>();
     r.add<MainCamScene1>();

@@ -1,7 +1,9 @@
 // What the world would draw, read from the engine without a GPU: live meshes at their world
 // pose, see-through ones apart, particle bursts while their effect plays, and animator states
-// showing as tints.
+// showing as tints, and a material's main texture (as game code last set it) as a colour.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -9,7 +11,11 @@
 #include "client/world/animator_tint.h"
 #include "client/world/draw_list.h"
 #include "client/world/particle_burst.h"
+#include "client/world/texture_colours.h"
+#include "platform/content/asset_kinds.h"
+#include "platform/content/content_index.h"
 #include "platform/anim/animator.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "test_world.h"
@@ -178,6 +184,60 @@ TEST(WorldAnimatorTint, MeshesUnderAnAnimatorShowItsState) {
     const float fadeDistance = glm::distance(fading[1], grey);
     EXPECT_GT(fadeDistance, 0.1f * runDistance);
     EXPECT_LT(fadeDistance, 0.9f * runDistance);
+}
+
+// The player's material in the game's content: each character's texture gives the player's
+// shape a colour of its own, far apart from the others, and a change of the material's
+// texture shows on the next frame. A texture that cannot be read is said once and tints
+// nothing.
+TEST(WorldMaterialColour, TheMaterialsTextureAsDrawnNowColoursTheShape) {
+    World s;
+    engine::content::registerEngineAssetKinds();
+    std::vector<std::string> reports;
+    client::world::TextureColours textures(
+        std::make_shared<const engine::content::ContentIndex>(
+            engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT)),
+        [&](const std::string& line) { reports.push_back(line); });
+    const engine::Material player{"materials/player", {"textures/rider"}};
+    MeshRenderer& model = s.mesh("Model", MeshKind::Capsule, {1, 1, 1, 1});
+    model.material = player;
+    s.mesh("Plain", MeshKind::Box, {0.2f, 0.4f, 0.6f, 1});
+    const auto colours = [&] {
+        client::world::collectDrawList(s.w.engine(), s.list, &textures);
+        std::vector<glm::vec4> out;
+        for (const DrawItem& item : s.list.opaque) out.push_back(item.color);
+        return out;  // the capsule after the box: grouped by mesh
+    };
+    auto* materials = s.w.engine().findService<engine::Materials>();
+    ASSERT_NE(materials, nullptr);
+
+    std::vector<glm::vec4> looks;
+    for (const char* texture : {"textures/rider", "textures/ranger", "textures/outlaw"}) {
+        SCOPED_TRACE(texture);
+        materials->setMainTexture(player, {texture});
+        const std::vector<glm::vec4> drawn = colours();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0], glm::vec4(0.2f, 0.4f, 0.6f, 1));  // no material: its colour alone
+        EXPECT_EQ(drawn[1].a, 1.f);
+        looks.push_back(drawn[1]);
+    }
+    for (std::size_t a = 0; a < looks.size(); ++a)
+        for (std::size_t b = a + 1; b < looks.size(); ++b)
+            EXPECT_GT(glm::distance(glm::vec3(looks[a]), glm::vec3(looks[b])), 0.4f) << a << b;
+    EXPECT_GT(looks[0].b, looks[0].r);  // the rider's blue coat
+    EXPECT_GT(looks[2].r, looks[2].g);  // the outlaw's crimson
+    // The shape's own colour tints the texture.
+    model.color = {0.5f, 0.5f, 0.5f, 1};
+    EXPECT_NEAR(colours()[1].r, looks[2].r * 0.5f, 1e-5f);
+    EXPECT_TRUE(reports.empty());
+
+    materials->setMainTexture(player, {"textures/lost"});
+    model.color = {1, 1, 1, 1};
+    EXPECT_EQ(colours()[1], glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(colours()[1], glm::vec4(1, 1, 1, 1));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("texture 'textures/lost' shows no colour: "), std::string::npos)
+        << reports[0];
 }
 
 }  // namespace

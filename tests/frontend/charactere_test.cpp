@@ -1,7 +1,9 @@
 // The character cards: what a visit shows from the stored coins and unlock keys, that a
 // purchase is paid only from coins the player has and leaves the label and every card's buy
 // button in step with the new balance, what a later visit remembers, and which card the
-// gameplay scene is told was played. Also the content rules that keep each card's key its own.
+// gameplay scene is told was played, and that a card's play button takes clicks only once the
+// card is owned. Also the content rules that keep each card's key its own and a locked card
+// from being played.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "frontend/charactere.h"
+#include "frontend/play_when_owned.h"
 #include "platform/core/detached_scene.h"
 #include "platform/core/engine.h"
 #include "platform/packages/ads/simulated_mediation.h"
@@ -25,9 +28,11 @@ using outrider::Charactere;
 struct CardLayout {
     std::string name;
     int price;
+    bool playGated = true;  // the play button has its PlayWhenOwned
 };
 
-// Builds three-part cards (price label, buy button, play button) under `parent`.
+// Builds three-part cards (price label, buy button, play button that follows whether the
+// card is owned) under `parent`.
 template <class Maker>
 void buildCards(Maker&& make, GameObject& parent, const std::vector<CardLayout>& cards) {
     for (const CardLayout& layout : cards) {
@@ -36,7 +41,9 @@ void buildCards(Maker&& make, GameObject& parent, const std::vector<CardLayout>&
         c.Price = layout.price;
         c.PriceText = make("PriceText", &card).template addComponent<engine::Text>();
         c.Unlock = make("Unlock", &card).template addComponent<engine::Button>();
-        c.Play = make("Play", &card).template addComponent<engine::Button>();
+        GameObject& play = make("Play", &card);
+        c.Play = play.template addComponent<engine::Button>();
+        if (layout.playGated) play.template addComponent<outrider::PlayWhenOwned>().card = c;
     }
 }
 
@@ -209,6 +216,7 @@ TEST(Charactere, VisitsAndPurchasesFollowTheStoredBalance) {
 
 TEST(Charactere, PlayRemembersTheCardsPlaceForTheRestOfTheRun) {
     Selection s({{"Farmer", 0}, {"Knight", 300}, {"Archer", 600}});
+    s.w.store().setInt("Archer", 1);  // bought on an earlier visit
     s.enter();
     EXPECT_EQ(s.w.click(*s.card(2).Play), engine::ClickResult::Clicked);
     EXPECT_EQ(Charactere::SelectedCharacter, 2);
@@ -223,6 +231,55 @@ TEST(Charactere, PlayRemembersTheCardsPlaceForTheRestOfTheRun) {
     EXPECT_EQ(s.w.engine().scenes().activeSceneName(), "selection");
     EXPECT_EQ(Charactere::SelectedCharacter, 2);
     EXPECT_FALSE(s.w.store().hasKey("SelectedCharacter"));
+}
+
+// Buying has a purpose: a card with a price cannot be played until it is bought, and can be
+// from the frame after the purchase.
+TEST(Charactere, ALockedCardsPlayButtonTakesClicksOnlyOnceTheCardIsOwned) {
+    using engine::ClickResult;
+    struct Case {
+        const char* what;
+        std::optional<int> storedScore;
+        std::optional<int> storedKey;  // the Knight's
+        ClickResult playBefore;
+        std::optional<ClickResult> buy;  // a click on the buy button, then a frame
+        ClickResult playAfter;
+    };
+    const Case cases[] = {
+        {"first visit, no coins: neither buy nor play", std::nullopt, std::nullopt,
+         ClickResult::NotInteractable, ClickResult::NotInteractable, ClickResult::NotInteractable},
+        {"coins enough: play refused, then bought, then played", 1000, std::nullopt,
+         ClickResult::NotInteractable, ClickResult::Clicked, ClickResult::Clicked},
+        {"coins short of the price: play stays refused", 200, std::nullopt,
+         ClickResult::NotInteractable, ClickResult::NotInteractable, ClickResult::NotInteractable},
+        {"bought on an earlier visit: plays at once", 0, 1, ClickResult::Clicked, std::nullopt,
+         ClickResult::Clicked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection s({{"Farmer", 0}, {"Knight", 300}});
+        if (c.storedScore) s.w.store().setInt("Score", *c.storedScore);
+        if (c.storedKey) s.w.store().setInt("Knight", *c.storedKey);
+        s.enter();
+        EXPECT_TRUE(s.card(0).Play->interactable);  // the free card plays from the start
+        Charactere& knight = s.card(1);
+        if (c.playBefore != ClickResult::Clicked) {
+            EXPECT_EQ(s.w.click(*knight.Play), c.playBefore);
+            s.w.step();
+            EXPECT_EQ(s.w.engine().scenes().activeSceneName(), "selection");
+        }
+        if (c.buy) {
+            EXPECT_EQ(s.w.click(*knight.Unlock), *c.buy);
+            s.w.step();
+        }
+        EXPECT_EQ(s.w.click(*knight.Play), c.playAfter);
+        s.w.step();
+        const bool played = c.playAfter == ClickResult::Clicked;
+        EXPECT_EQ(s.w.engine().scenes().activeSceneName(), played ? "Loading" : "selection");
+        if (played) {
+            EXPECT_EQ(Charactere::SelectedCharacter, 1);
+        }
+    }
 }
 
 // The content checker hands a rule the roots of the scene it checks.
@@ -265,6 +322,11 @@ TEST(Charactere, ContentRulesKeepEachCardsKeyItsOwn) {
          {{"Knight", -5}},
          true,
          {"Price: -5; a negative price would add coins on unlock"}},
+        {"a card with a price whose play button does not wait for the purchase",
+         {{"Farmer", 0, false}, {"Knight", 300, false}},
+         true,
+         {"Play: 'Play' takes clicks while the card is locked, so the character could be played "
+          "without being bought (give it a PlayWhenOwned whose card is this one)"}},
         {"no coin label",
          {{"Farmer", 0}, {"Knight", 300}},
          false,
@@ -304,6 +366,32 @@ TEST(Charactere, ContentRulesReportUnassignedReferences) {
                                                  "this scene has no object named 'CoinsText' "
                                                  "with a Text; the cards show the coin balance "
                                                  "there"}));
+}
+
+TEST(PlayWhenOwned, ContentRulesWantTheCardsOwnPlayButton) {
+    testworld::TestWorld w;
+    engine::DetachedScene scene(w.engine());
+    GameObject& cardObject = scene.createObject("Knight");
+    auto& card = cardObject.addComponent<Charactere>();
+    card.Play = scene.createObject("Play", &cardObject.transform()).addComponent<engine::Button>();
+    GameObject& other = scene.createObject("Other Play", &cardObject.transform());
+    other.addComponent<engine::Button>();
+    GameObject& bare = scene.createObject("No Button", &cardObject.transform());
+    const auto check = [&](GameObject& on, bool withCard) {
+        auto& gate = on.addComponent<outrider::PlayWhenOwned>();
+        if (withCard) gate.card = card;
+        Recorder r(scene.roots());
+        const engine::TypeDesc& type = engine::typeOf<outrider::PlayWhenOwned>();
+        for (const engine::RuleDesc& rule : type.rules()) rule.check(type.self(gate), r);
+        return r.lines;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(check(card.Play->gameObject(), true), Lines{});
+    EXPECT_EQ(check(other, true),
+              Lines{"card: 'Knight' has another play button; this one would follow a card it "
+                    "does not play"});
+    EXPECT_EQ(check(bare, true), Lines{"'No Button' has no Button to keep locked"});
+    EXPECT_EQ(check(other, false), Lines{"card: not assigned"});
 }
 
 }  // namespace

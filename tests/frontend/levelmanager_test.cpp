@@ -1,13 +1,17 @@
 // The level-selection screen: what each button shows for the stored progress, which button
-// is highlighted, which choices reach the loading scene, how "openlevel" grows, the back key,
-// and the content rule on the number of buttons.
+// is highlighted, which choices reach the loading scene, how "openlevel" grows (through
+// UpdateLevel, and by the levels won in the gameplay scene), the back key, and the content
+// rules that keep every button a level a player can open.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/levelmanager.h"
+#include "mission/lvl.h"
 #include "platform/anim/animator.h"
 #include "platform/core/detached_scene.h"
 #include "platform/ui/graphic.h"
@@ -34,12 +38,16 @@ struct Selection {
     levelmanager* screen = nullptr;
 
     // An absent "openlevel" is the first run.
+    // `won` are level keys stored as won (1) before the screen starts.
     Selection(std::optional<int> openlevel, std::optional<int> key, int buttons = 5,
-              const std::vector<std::string>& icons = kIcons) {
+              const std::vector<std::string>& icons = kIcons,
+              const std::vector<std::string>& levelKeys = {},
+              const std::vector<std::pair<std::string, int>>& marks = {}) {
         w.engine().scenes().registerScene("Loading", [](engine::Engine&) {});
         w.engine().scenes().registerScene("Menu", [](engine::Engine&) {});
         if (openlevel) w.store().setInt("openlevel", *openlevel);
         if (key) w.store().setInt("key", *key);
+        for (const auto& [level, mark] : marks) w.store().setInt(level, mark);
         container = &w.make("Levels");
         for (int i = 0; i < buttons; ++i) {
             GameObject& b = w.make("Level" + std::to_string(i + 1), container);
@@ -51,6 +59,7 @@ struct Selection {
         screen->container = *container;
         screen->levelIcons = icons;
         screen->lockImage = kLock;
+        screen->levelKeys = levelKeys;
         w.step();
     }
     GameObject& button(int i) { return container->transform().child(i)->gameObject(); }
@@ -114,6 +123,46 @@ TEST(LevelSelection, ButtonsShowTheStoredProgress) {
             EXPECT_EQ(s.openPartShown(i), i < c.openlevel) << i;
         }
         EXPECT_EQ(s.highlighted(), std::vector<int>{c.key});
+    }
+}
+
+// Levels open by playing: each won level (1 under its name; 0 is only registered) opens the
+// button after it, "openlevel" never falls, and never passes the last button.
+TEST(LevelSelection, WonLevelsOpenTheButtonAfterThem) {
+    const std::vector<std::string> keys = {"L1", "L2", "L3", "L4", "L5"};
+    struct Case {
+        const char* what;
+        std::optional<int> openlevel;
+        std::vector<std::pair<std::string, int>> marks;
+        int openAfter;
+        std::vector<std::string> lines;  // the numbers UpdateLevel writes
+    };
+    const Case cases[] = {
+        {"first run, nothing won", std::nullopt, {}, 1, {}},
+        {"level 1 won", 1, {{"L1", 1}}, 2, {"2"}},
+        {"a level taken but not won", 1, {{"L1", 0}}, 1, {}},
+        {"won out of order: the highest decides", 1, {{"L3", 1}, {"L1", 1}}, 4, {"2", "4"}},
+        {"already open further", 4, {{"L1", 1}}, 4, {}},
+        {"the last level won: there is no button after it", 1, {{"L5", 1}}, 1, {}},
+        {"the one before the last opens the last", 2, {{"L4", 1}}, 5, {"5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection s(c.openlevel, 1, 5, kIcons, keys, c.marks);
+        EXPECT_EQ(s.w.store().getInt("openlevel"), c.openAfter);
+        std::vector<std::string> numbers;
+        for (const auto& line : s.w.log().lines())
+            if (!line.text.empty() && std::isdigit(static_cast<unsigned char>(line.text[0])))
+                numbers.push_back(line.text);
+        EXPECT_EQ(numbers, c.lines);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(s.sprite(i), i < c.openAfter ? kIcons[static_cast<std::size_t>(i)] : kLock)
+                << i;
+            EXPECT_EQ(s.openPartShown(i), i < c.openAfter) << i;
+        }
+        s.screen->setupLevel(c.openAfter);  // the newly opened level can be chosen
+        s.w.step();
+        EXPECT_EQ(s.scene(), "Loading");
     }
 }
 
@@ -195,9 +244,11 @@ TEST(LevelSelection, BackKeyReturnsToTheMenu) {
     EXPECT_EQ(s.scene(), "Menu");
 }
 
-// The content rule, as the checker runs it on a scene that has not woken.
+// The content rules, as the checker runs them on a scene that has not woken; the gameplay
+// scene it knows has the levels "Level 1" to "Level 3".
 class Recorder final : public engine::RuleReport {
 public:
+    explicit Recorder(const std::vector<GameObject*>* gameplay) : gameplay_(gameplay) {}
     std::vector<std::string> lines;
     void warning(std::string_view where, std::string message) override {
         problem(where, "warning: " + message);
@@ -205,47 +256,91 @@ public:
     void problem(std::string_view where, std::string message) override {
         lines.push_back(std::string(where) + ": " + message);
     }
+    const std::vector<GameObject*>* rootsOfScene(std::string_view name) const override {
+        return name == "MainScene" ? gameplay_ : nullptr;
+    }
+
+private:
+    const std::vector<GameObject*>* gameplay_;
 };
 
-std::vector<std::string> checkSelection(int buttons, std::vector<int> wiredLevels,
-                                        bool withContainer = true) {
+struct Screen {
+    int buttons = 3;
+    std::vector<int> wiredLevels = {1, 2, 3};  // 0: the button's click chooses nothing
+    std::size_t icons = 3;
+    std::vector<std::string> levelKeys = {"Level 1", "Level 2"};
+    bool withContainer = true;
+};
+
+std::vector<std::string> checkSelection(const Screen& layout) {
     TestWorld w;
+    engine::DetachedScene gameplay{w.engine()};
+    auto& levels = gameplay.createObject("QuestSystem").addComponent<outrider::lvl>();
+    for (const char* name : {"Level 1", "Level 2", "Level 3"})
+        levels.lvls.push_back(gameplay.createObject(name));
+
     engine::DetachedScene scene{w.engine()};
-    GameObject& levels = scene.createObject("Levels");
+    GameObject& container = scene.createObject("Levels");
     GameObject& screenObject = scene.createObject("LevelSelection");
     auto& screen = screenObject.addComponent<levelmanager>();
-    for (int i = 0; i < buttons; ++i) {
-        GameObject& b = scene.createObject("Level" + std::to_string(i + 1), &levels.transform());
+    for (int i = 0; i < layout.buttons; ++i) {
+        GameObject& b = scene.createObject("Level" + std::to_string(i + 1), &container.transform());
         b.addComponent<engine::Image>();
-        if (static_cast<std::size_t>(i) < wiredLevels.size()) {
+        auto& button = b.addComponent<engine::Button>();
+        const std::size_t at = static_cast<std::size_t>(i);
+        if (at < layout.wiredLevels.size() && layout.wiredLevels[at] != 0) {
             engine::PersistentCall call;
             call.target = screenObject;
             call.component = "levelmanager";
             call.method = "setupLevel";
-            call.intArgument = wiredLevels[static_cast<std::size_t>(i)];
-            b.addComponent<engine::Button>().onClickCalls.push_back(call);
+            call.intArgument = layout.wiredLevels[at];
+            button.onClickCalls.push_back(call);
         }
     }
-    if (withContainer) screen.container = levels;
-    Recorder out;
+    if (layout.withContainer) screen.container = container;
+    screen.levelIcons.assign(layout.icons, "icon");
+    screen.levelKeys = layout.levelKeys;
+    Recorder out(&gameplay.roots());
     for (const engine::RuleDesc& rule : engine::typeOf<levelmanager>().rules())
         rule.check(&screen, out);
     return out.lines;
 }
 
-TEST(LevelSelection, ContainerNeedsAButtonPastTheHighestChoosableLevel) {
+TEST(LevelSelection, ContentRulesKeepEveryButtonALevelAPlayerCanOpen) {
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(checkSelection(4, {1, 2, 3}), Lines{});
-    EXPECT_EQ(checkSelection(2, {}), Lines{});  // level 1 is open from the first run
-    EXPECT_EQ(checkSelection(3, {1, 2, 3}),
-              Lines{"container: 'Levels' has 3 level buttons; levels up to 3 can be chosen, so "
-                    "it needs 4 (the button after the chosen level is highlighted)"});
-    EXPECT_EQ(checkSelection(1, {}),
-              Lines{"container: 'Levels' has 1 level buttons; levels up to 1 can be chosen, so "
-                    "it needs 2 (the button after the chosen level is highlighted)"});
-    // A button wired out of order still counts.
-    EXPECT_EQ(checkSelection(5, {6, 1}).size(), 1u);
-    EXPECT_EQ(checkSelection(0, {}, false), Lines{"container: not assigned"});
+    struct Case {
+        const char* what;
+        Screen layout;
+        Lines problems;
+    };
+    const Case cases[] = {
+        {"sound screen", {}, {}},
+        {"the last level needs no button after it", {3, {1, 2, 3}, 3, {"Level 1", "Level 2", "Level 3"}}, {}},
+        {"buttons wired out of order",
+         {3, {1, 3, 2}},
+         {"container: 'Level2' (level 2) is shown as level 2 but its click chooses level 3",
+          "container: 'Level3' (level 3) is shown as level 3 but its click chooses level 2"}},
+        {"a button that chooses nothing",
+         {3, {1, 2, 0}},
+         {"container: 'Level3' (level 3) chooses no level when clicked (wire its click to "
+          "levelmanager.setupLevel 3)"}},
+        {"a button without an icon (it would show blank once open)",
+         {3, {1, 2, 3}, 2},
+         {"levelIcons: no icon for 'Level3' (level 3)"}},
+        {"a button no win opens",
+         {3, {1, 2, 3}, 3, {"Level 1"}},
+         {"levelKeys: 'Level3' (level 3) can never open: no level is listed before it, whose "
+          "win would open it"}},
+        {"a key that is no level of the gameplay scene",
+         {3, {1, 2, 3}, 3, {"Level 1", "Level 9"}},
+         {"levelKeys/1: 'Level 9' is no level of MainScene, so winning it can never be seen "
+          "here"}},
+        {"no container", {0, {}, 0, {}, false}, {"container: not assigned"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(checkSelection(c.layout), c.problems);
+    }
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include "client/world/animator_tint.h"
 #include "client/world/particle_burst.h"
+#include "client/world/texture_colours.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
@@ -44,14 +46,26 @@ void add(DrawList& list, DrawItem item) {
     (item.seeThrough() ? list.seeThrough : list.opaque).push_back(item);
 }
 
-void addMesh(DrawList& list, const engine::MeshRenderer& mesh) {
+// The mesh's colour under its material's main texture as it is drawn now (the shared record
+// once game code has changed it, else the asset's own).
+glm::vec4 materialColour(const engine::Engine& engine, const engine::MeshRenderer& mesh,
+                         TextureColours* textures) {
+    if (!textures || !mesh.material.assigned()) return mesh.color;
+    const auto* materials = engine.findService<engine::Materials>();
+    const engine::Texture& texture =
+        materials ? materials->mainTexture(mesh.material) : mesh.material.mainTexture;
+    return {glm::vec3(mesh.color) * textures->of(texture), mesh.color.a};
+}
+
+void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRenderer& mesh,
+             TextureColours* textures) {
     const glm::vec3 scale = shapeScale(mesh.mesh, mesh.size);
     DrawItem item;
     item.shape = shapeOf(mesh.mesh);
     if (item.shape == Shape::Capsule) item.capsuleRatio = capsuleRatioStep(scale);
     item.twoSided = item.shape == Shape::Plane;
     item.model = modelMatrix(worldPose(mesh.transform()), mesh.center, scale);
-    item.color = mesh.color;
+    item.color = materialColour(engine, mesh, textures);
     if (const auto* animator = mesh.gameObject().getComponentInParent<engine::Animator>())
         item.color = tintedByAnimator(item.color, *animator);
     add(list, item);
@@ -76,10 +90,10 @@ void addBurst(DrawList& list, const engine::ParticleSystem& effect) {
 
 }  // namespace
 
-void collectDrawList(const engine::Engine& engine, DrawList& list) {
+void collectDrawList(const engine::Engine& engine, DrawList& list, TextureColours* textures) {
     list.clear();
     for (const engine::MeshRenderer* mesh : engine.findObjectsOfType<engine::MeshRenderer>())
-        if (mesh->isActiveAndEnabled()) addMesh(list, *mesh);
+        if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures);
     for (const engine::ParticleSystem* effect : engine.findObjectsOfType<engine::ParticleSystem>())
         if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurst(list, *effect);
     std::stable_sort(

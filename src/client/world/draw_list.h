@@ -1,7 +1,8 @@
 #pragma once
 // What the world looks like this frame, gathered from the engine once and drawn by every
-// camera: one item per live MeshRenderer (at its object's world pose, its colour tinted by an
-// animator above it, see animator_tint.h) and one per spark of each playing particle effect
+// camera: one item per live MeshRenderer (at its object's world pose, its colour tinted by its
+// material's main texture as drawn now, see texture_colours.h, and by an animator above it,
+// see animator_tint.h) and one per spark of each playing particle effect
 // (particle_burst.h). Pure C++, no GL, so tests can read what would be drawn.
 #include <vector>
 
@@ -16,6 +17,8 @@ class Engine;
 }
 
 namespace client::world {
+
+class TextureColours;
 
 // The unit meshes the renderer keeps; a spark is a coarse sphere.
 enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Spark };
@@ -45,7 +48,8 @@ struct DrawList {
 };
 
 // Refills `list` (its storage is reused from frame to frame). Fully transparent items
-// (alpha 0 or less) are left out.
-void collectDrawList(const engine::Engine& engine, DrawList& list);
+// (alpha 0 or less) are left out. Without `textures`, materials tint nothing.
+void collectDrawList(const engine::Engine& engine, DrawList& list,
+                     TextureColours* textures = nullptr);
 
 }  // namespace client::world

@@ -48,6 +48,11 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string* why) {
 WorldRenderer::WorldRenderer(std::unique_ptr<world::WorldShader> shader)
     : shader_(std::move(shader)) {}
 
+void WorldRenderer::useContent(std::shared_ptr<const engine::content::ContentIndex> index,
+                               world::TextureColours::Report report) {
+    textures_ = std::make_unique<world::TextureColours>(std::move(index), std::move(report));
+}
+
 void WorldRenderer::draw(const engine::Engine& engine, glm::ivec2 drawableSize) {
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -58,7 +63,7 @@ void WorldRenderer::draw(const engine::Engine& engine, glm::ivec2 drawableSize) 
 
     const std::vector<CameraView> views = world::cameraViews(engine, drawableSize);
     if (!views.empty()) {
-        world::collectDrawList(engine, list_);
+        world::collectDrawList(engine, list_, textures_.get());
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_SCISSOR_TEST);

@@ -15,6 +15,7 @@
 
 #include "client/world/draw_list.h"
 #include "client/world/shape_library.h"
+#include "client/world/texture_colours.h"
 #include "client/world/world_shader.h"
 
 namespace engine {
@@ -37,6 +38,11 @@ public:
 
     const world::Lighting& lighting() const { return lighting_; }
 
+    // Where materials' textures are read from (until then materials tint nothing); a texture
+    // that cannot be read is said once through `report`.
+    void useContent(std::shared_ptr<const engine::content::ContentIndex> index,
+                    world::TextureColours::Report report);
+
 private:
     explicit WorldRenderer(std::unique_ptr<world::WorldShader> shader);
     void drawView(const world::CameraView& view);
@@ -46,6 +52,7 @@ private:
     world::ShapeLibrary shapes_;
     world::Lighting lighting_;
     world::DrawList list_;
+    std::unique_ptr<world::TextureColours> textures_;
     std::vector<const world::DrawItem*> seeThroughOrder_;  // reused every view
     // The view being drawn, for the level of detail.
     glm::vec3 eye_{0.f};

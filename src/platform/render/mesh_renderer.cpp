@@ -10,6 +10,7 @@ void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
         .field("color", &MeshRenderer::color)
         .field("size", &MeshRenderer::size)
         .field("center", &MeshRenderer::center)
+        .field("material", &MeshRenderer::material)
         .rule(checkMeshRenderer);
 }
 

@@ -8,6 +8,10 @@
 // capsule or cylinder standing along local y (`size.y` tall, `size.x` wide), and a plane lying
 // flat (`size.x` by `size.z`, facing +y). A colour's alpha below 1 draws it see-through (the
 // checkpoint volumes).
+//
+// A `material`, when one is assigned, colours the shape too: the window tints it by the
+// material's main texture as it is drawn now (so the player model shows the character chosen
+// on the selection screen). Without one, the colour alone.
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -15,6 +19,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/type_info.h"
+#include "platform/render/material.h"
 
 namespace engine {
 
@@ -31,6 +36,7 @@ public:
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1.f};
     glm::vec3 size{1.f, 1.f, 1.f};
     glm::vec3 center{0.f, 0.f, 0.f};
+    Material material;  // none by default
 
     static void describe(TypeInfo<MeshRenderer>& t);
 };
