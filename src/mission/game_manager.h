@@ -70,7 +70,10 @@ public:
     // The pause key: pauses where the HUD's pause button shows, resumes from the pause popup.
     void togglePause();
     void onSuccess();
+    // The failure sequence; the failure popup gives no reason.
     void onFail();
+    // The same, the failure popup saying why the level was lost (empty: no reason line).
+    void onFailBecause(const std::string& reason);
     void StartOK();
     void onReload();
     void onHome();
@@ -96,7 +99,7 @@ private:
 
     // The end sequences started by onSuccess and onFail.
     engine::Routine Success();
-    engine::Routine failed();
+    engine::Routine failed(std::string reason);
 
     // Requests exactly one advert: rewarded 2, 3 or 4, the first ready, else interstitial 3.
     void showAdvertChain();
@@ -108,10 +111,19 @@ private:
     engine::GameObject* questGiver(int index, const char* operation);
     void playClick();
     void showScore();
+    // Whether Continue on the level-complete popup asks for a rating: not yet rated, not
+    // asked since the scene loaded, and at least kLevelsWonBeforeRating levels won.
+    bool shouldAskForRating() const;
+    int levelsCompleted() const;
+    // After the rate popup closes: the popup canvas off and the HUD back, unless something
+    // else on the canvas still shows.
+    void giveControlBackAfterPopup();
 
     // Index of the level the last success sequence completed (-1: none yet). The popup's
     // buttons mark that level, even if a collider has touched another quest giver since.
     int completedLevelIndex_ = -1;
+    // The rate popup has been shown since the scene loaded ("Later" waits for the next load).
+    bool askedForRating_ = false;
 };
 
 }  // namespace outrider
