@@ -18,7 +18,13 @@
 //
 // `levelManager` is set by the running level (its own start-up and `lvl::playLevel`) and
 // cleared at the start of both end sequences, so a pause during their 2 s wait no longer
-// touches the countdown.
+// touches the countdown. A pause during a level's opening holds its briefing and start
+// button, and the resume gives them back on an enabled popup canvas; the countdown restarts
+// on resume only once the start button has been pressed.
+//
+// Both end sequences take the level-only HUD down (clock, objective list, guide arrow, message
+// line); the failure popup shows the reason it was given (`onFailBecause`). Continue after a
+// win asks for a rating once per scene run, once two levels are won, until the player rates.
 //
 // The level an end sequence finishes is the one of the quest giver touched last
 // (`LevelNPC::currentNPCindex`), read once when the sequence begins: its quest giver and

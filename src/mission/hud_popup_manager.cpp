@@ -46,10 +46,11 @@ bool isUnder(const engine::GameObject& object, const engine::GameObject& ancesto
 }
 
 // Content rule: every widget the HUD's operations, the game flow and the running level
-// switch (the minimap, the car and action buttons, the walk toggle, the cutscene skip and
-// the fader template are optional), the GameManager beside it that showQuest reads the
-// levels through, the briefing text on the quest panel's first child, and the start button
-// wired to GameManager.StartOK, without which no level ever starts.
+// switch (the minimap, the car and action buttons, the walk toggle, the cutscene skip, the
+// guide arrow and the fader template are optional), the failure reason's line on the failure
+// popup, the GameManager beside it that showQuest reads the levels through, the briefing text
+// on the quest panel's first child, and the start button wired to GameManager.StartOK,
+// without which no level ever starts.
 void checkHud(const HUD_PopupManager& self, engine::RuleReport& report) {
     using rules::assigned;
     assigned(self.HUD, "HUD", report);
