@@ -125,7 +125,12 @@ void HUD_PopupManager::showLevelHUD(bool shown) {
         list->gameObject().setActive(shown);
     }
     setShown(GuideArrow, shown);
-    if (!shown) HideMessage();
+    if (shown) return;
+    HideMessage();
+    // A level that ends during its opening leaves no briefing or start button beside the end
+    // popup: a start pressed there would close the popup canvas with no level to start.
+    setShown(LevelDescptionT, false);
+    setShown(StartOKButton, false);
 }
 
 bool HUD_PopupManager::popCanvasInUse() const {

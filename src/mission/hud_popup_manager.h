@@ -70,8 +70,9 @@ public:
 
     // The level-only HUD: the clock (with its time bar), the objective list and the guide
     // arrow. Shown when a level starts; hidden at scene start and when a level ends, which
-    // also takes down the level's message line, so free roam shows no stale clock or empty
-    // list. A clock widget straight under the HUD canvas is switched itself, never the canvas.
+    // also takes down the level's message line and an unfinished opening's briefing text and
+    // start button, so free roam shows no stale clock or empty list. A clock widget straight
+    // under the HUD canvas is switched itself, never the canvas.
     void showLevelHUD(bool shown);
 
     // Whether anything on the popup canvas still wants it: a popup, the quest panel, or the

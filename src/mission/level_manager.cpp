@@ -182,13 +182,14 @@ engine::Routine LevelManager::StartLevel() {
     HUD_PopupManager* hud = hudPopupManager.get();
     if (hud && hud->fader) hud->fader->fadeOut(1.f);
     // A level started before its opening got this far (the start handler called from code)
-    // is running: it gets no briefing and no second start button.
-    if (briefing_ == Briefing::Over) co_return;
+    // is running: it gets no briefing and no second start button. A level lost or won by
+    // then (a death, the developer keys) has its end popup up: nothing goes over it.
+    if (briefing_ == Briefing::Over || levelOver_) co_return;
     briefing_ = Briefing::Text;
     showBriefing();
     if (hud && hud->PopCanvas) hud->PopCanvas->setEnabled(true);
     co_await engine::wait(5.0);
-    if (briefing_ == Briefing::Over) co_return;
+    if (briefing_ == Briefing::Over || levelOver_) co_return;
     briefing_ = Briefing::StartButton;
     showBriefing();
 }

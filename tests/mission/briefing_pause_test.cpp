@@ -90,4 +90,25 @@ TEST(BriefingPause, APauseAfterTheStartBringsBackNothingOfTheOpening) {
     }
 }
 
+// A level lost during its opening (the player dies at the quest giver, the developer key)
+// ends on the failure popup alone: no briefing text or start button beside it, not even one
+// the opening would have shown after the loss, so no start press can close the popup canvas
+// on a frozen world.
+TEST(BriefingPause, ALevelLostDuringItsOpeningLeavesNothingOfItBesideTheFailurePopup) {
+    for (double at : {0.5, 3.0, 6.5}) {
+        SCOPED_TRACE(at);
+        Flow f;
+        f.enterGiver(0, *f.playerBody);
+        ASSERT_EQ(f.w.click(*f.acceptButton), ClickResult::Clicked);
+        f.w.advance(at);
+        f.level(0).FailedBecause("You were knocked out");
+        f.w.advance(2.1);
+        ASSERT_TRUE(f.levelFailPopup->activeSelf());
+        EXPECT_TRUE(f.popCanvas->enabled());
+        EXPECT_FALSE(f.levelDescriptionText->gameObject().activeSelf());
+        EXPECT_FALSE(f.startButton->gameObject().activeSelf());
+        EXPECT_EQ(f.w.click(*f.reloadButton), ClickResult::Clicked);
+    }
+}
+
 }  // namespace
