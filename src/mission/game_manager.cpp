@@ -235,6 +235,7 @@ engine::Routine GameManager::Success() {
     if (hudPopupManager) {
         hudPopupManager->onHideHUD();
         hudPopupManager->showLevelHUD(false);
+        hudPopupManager->hideOpening();
     }
     if (auto* giver = questGiver(index, "Success")) giver->setActive(false);
     show(LevelNPC_Manager, true);
@@ -265,6 +266,7 @@ engine::Routine GameManager::failed(std::string reason) {
     if (hudPopupManager) {
         hudPopupManager->onHideHUD();
         hudPopupManager->showLevelHUD(false);
+        hudPopupManager->hideOpening();
         hudPopupManager->setFailReason(reason);
     }
     levelManager.reset();

@@ -125,10 +125,10 @@ void HUD_PopupManager::showLevelHUD(bool shown) {
         list->gameObject().setActive(shown);
     }
     setShown(GuideArrow, shown);
-    if (shown) return;
-    HideMessage();
-    // A level that ends during its opening leaves no briefing or start button beside the end
-    // popup: a start pressed there would close the popup canvas with no level to start.
+    if (!shown) HideMessage();
+}
+
+void HUD_PopupManager::hideOpening() {
     setShown(LevelDescptionT, false);
     setShown(StartOKButton, false);
 }

@@ -70,10 +70,13 @@ public:
 
     // The level-only HUD: the clock (with its time bar), the objective list and the guide
     // arrow. Shown when a level starts; hidden at scene start and when a level ends, which
-    // also takes down the level's message line and an unfinished opening's briefing text and
-    // start button, so free roam shows no stale clock or empty list. A clock widget straight
-    // under the HUD canvas is switched itself, never the canvas.
+    // also takes down the level's message line, so free roam shows no stale clock or empty
+    // list. A clock widget straight under the HUD canvas is switched itself, never the canvas.
     void showLevelHUD(bool shown);
+    // Puts away the opening's briefing text and start button: a level that ends during its
+    // opening leaves neither beside its end popup, where a start press would close the popup
+    // canvas with no level to start.
+    void hideOpening();
 
     // Whether anything on the popup canvas still wants it: a popup, the quest panel, or the
     // opening's briefing text or start button. What closes one popup keeps the canvas on
