@@ -34,7 +34,7 @@ void RaceDestination::onTriggerEnter(engine::Collider& other) {
         e.log().warning("RaceDestination: no running level to fail");
         return;
     }
-    LM->Failed();
+    LM->FailedBecause(failReasons::rivalFinishedFirst(other.gameObject()));
 }
 
 }  // namespace outrider

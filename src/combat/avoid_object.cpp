@@ -26,7 +26,8 @@ void AvoidObject::describe(engine::TypeInfo<AvoidObject>& t) {
 
 void AvoidObject::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (LevelManager* level = LevelManager::running(engine())) level->Failed();
+    if (LevelManager* level = LevelManager::running(engine()))
+        level->FailedBecause(failReasons::enteredArea(gameObject()));
 }
 
 }  // namespace outrider

@@ -14,9 +14,11 @@ void reportDeath(engine::CharacterStatus& dying) {
     engine::Engine& e = object.engine();
     if (object.compareTag("Player")) {
         if (auto* ui = object.getComponent<engine::UiMaster>()) ui->closeAllWindows();
-        if (LevelManager* level = LevelManager::running(e)) level->Failed();
+        if (LevelManager* level = LevelManager::running(e))
+            level->FailedBecause(failReasons::playerDown());
     } else if (object.getComponent<engine::CompanionAI>()) {
-        if (LevelManager* level = LevelManager::running(e)) level->Failed();
+        if (LevelManager* level = LevelManager::running(e))
+            level->FailedBecause(failReasons::companionDown(object));
     } else if (object.getComponent<engine::EnemyAI>()) {
         if (LevelManager* level = LevelManager::running(e)) level->TaskCompleted(object.tag());
     }

@@ -5,6 +5,7 @@
 #include "checkpoints/level_npc.h"
 #include "mission/audio_manager.h"
 #include "mission/content_rules.h"
+#include "mission/fail_reasons.h"
 #include "mission/game_settings.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
@@ -34,6 +35,8 @@ constexpr const char* kMenuScene = "Menu";  // where the home buttons go
 constexpr int kRewardedChain[] = {2, 3, 4};
 constexpr int kChainFallbackInterstitial = 3;
 constexpr int kRateInterstitial = 4;
+// The rate popup comes at a natural break: Continue after a win, once this many levels are won.
+constexpr int kLevelsWonBeforeRating = 2;
 
 void show(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
@@ -109,6 +112,7 @@ void GameManager::describe(engine::TypeInfo<GameManager>& t) {
         .method("OnResume", &GameManager::OnResume)
         .method("onSuccess", &GameManager::onSuccess)
         .method("onFail", &GameManager::onFail)
+        .method("onFailBecause", &GameManager::onFailBecause)
         .method("StartOK", &GameManager::StartOK)
         .method("onReload", &GameManager::onReload)
         .method("onHome", &GameManager::onHome)
@@ -161,7 +165,7 @@ void GameManager::update() {
     auto* input = engine().findService<engine::Input>();
     if (!input) return;
     if (input->getKeyUp("0")) {
-        onFail();
+        onFailBecause(failReasons::developerKey());
         return;
     }
     if (input->getKeyUp("1")) onSuccess();
@@ -189,19 +193,27 @@ void GameManager::OnPause() {
     }
     if (AudioManager) AudioManager->PlaySound(AudioManager->popUpSound);
     engine().time().setTimeScale(kPausedTimeScale);
-    if (levelManager) levelManager->UseTimer = false;
+    if (levelManager) {
+        levelManager->UseTimer = false;
+        levelManager->holdBriefing(true);
+    }
 }
 
 void GameManager::OnResume() {
     engine().time().setTimeScale(kNormalTimeScale);
     playClick();
+    if (levelManager) levelManager->holdBriefing(false);
     if (hudPopupManager) {
-        enable(hudPopupManager->PopCanvas, false);
-        hudPopupManager->onShowHUD();
         show(hudPopupManager->PausePopup, false);
         show(hudPopupManager->LevelFailPopup, false);
+        // A pause during a level's opening comes back to its briefing or start button, which
+        // need the popup canvas as much as before the pause.
+        enable(hudPopupManager->PopCanvas, hudPopupManager->popCanvasInUse());
+        hudPopupManager->onShowHUD();
     }
-    if (levelManager && levelManager->isTimeTrial) levelManager->UseTimer = true;
+    // The countdown runs once the level is started, not during its opening.
+    if (levelManager && levelManager->isTimeTrial && levelManager->hasStarted())
+        levelManager->UseTimer = true;
 }
 
 void GameManager::onSuccess() {
@@ -220,7 +232,11 @@ engine::Routine GameManager::Success() {
         store->setInt("Score", store->getInt("Score") + kSuccessReward);
         showScore();
     }
-    if (hudPopupManager) hudPopupManager->onHideHUD();
+    if (hudPopupManager) {
+        hudPopupManager->onHideHUD();
+        hudPopupManager->showLevelHUD(false);
+        hudPopupManager->hideOpening();
+    }
     if (auto* giver = questGiver(index, "Success")) giver->setActive(false);
     show(LevelNPC_Manager, true);
     if (auto* level = markLevelCompleted(index, "Success"))
@@ -236,14 +252,23 @@ engine::Routine GameManager::Success() {
 }
 
 void GameManager::onFail() {
-    showAdvertChain();
-    startRoutine(failed());
+    onFailBecause({});
 }
 
-engine::Routine GameManager::failed() {
+void GameManager::onFailBecause(const std::string& reason) {
+    showAdvertChain();
+    startRoutine(failed(reason));
+}
+
+engine::Routine GameManager::failed(std::string reason) {
     const int index = LevelNPC::currentNPCindex;
 
-    if (hudPopupManager) hudPopupManager->onHideHUD();
+    if (hudPopupManager) {
+        hudPopupManager->onHideHUD();
+        hudPopupManager->showLevelHUD(false);
+        hudPopupManager->hideOpening();
+        hudPopupManager->setFailReason(reason);
+    }
     levelManager.reset();
 
     co_await engine::wait(kEndSequenceWait);
@@ -271,6 +296,7 @@ void GameManager::StartOK() {
         engine().log().warning("GameManager.StartOK: no level is running");
         return;
     }
+    levelManager->startPressed();
     if (levelManager->isTimeTrial) {
         levelManager->UseTimer = true;
         return;
@@ -308,11 +334,36 @@ void GameManager::onNextLevel() {
     playClick();
     markLevelCompleted(completedLevelIndex_ >= 0 ? completedLevelIndex_ : LevelNPC::currentNPCindex,
                        "onNextLevel");
-    if (hudPopupManager) {
-        show(hudPopupManager->LevelUpPopup, false);
-        enable(hudPopupManager->PopCanvas, false);
-        hudPopupManager->onShowHUD();
+    if (!hudPopupManager) return;
+    show(hudPopupManager->LevelUpPopup, false);
+    if (shouldAskForRating()) {
+        // The rate popup takes the canvas over; its buttons give control back.
+        askedForRating_ = true;
+        show(hudPopupManager->RateUsPopup, true);
+        return;
     }
+    enable(hudPopupManager->PopCanvas, false);
+    hudPopupManager->onShowHUD();
+}
+
+bool GameManager::shouldAskForRating() const {
+    return !Rated && !askedForRating_ && hudPopupManager && hudPopupManager->RateUsPopup &&
+           levelsCompleted() >= kLevelsWonBeforeRating;
+}
+
+int GameManager::levelsCompleted() const {
+    const auto* store = engine().findService<engine::Store>();
+    if (!store || !QuestSystem) return 0;
+    int won = 0;
+    for (const auto& level : QuestSystem->lvls)
+        if (level && store->getInt(level->name()) == 1) ++won;
+    return won;
+}
+
+void GameManager::giveControlBackAfterPopup() {
+    if (!hudPopupManager || hudPopupManager->popCanvasInUse()) return;
+    enable(hudPopupManager->PopCanvas, false);
+    hudPopupManager->onShowHUD();
 }
 
 void GameManager::onHomeSuccess() {
@@ -329,6 +380,7 @@ void GameManager::onRateUs() {
     if (auto* store = engine().findService<engine::Store>()) store->setInt(Rateds, 1);
     playClick();
     if (hudPopupManager) show(hudPopupManager->RateUsPopup, false);
+    giveControlBackAfterPopup();
 
     if (const auto* settings = engine().findService<GameSettings>()) {
         if (auto refusal = storeSettingsRefusal(settings->storeScheme, settings->storeHost))
@@ -342,6 +394,7 @@ void GameManager::OnRateUsLater() {
     Rated = false;
     if (auto* store = engine().findService<engine::Store>()) store->setInt(Rateds, 0);
     if (hudPopupManager) show(hudPopupManager->RateUsPopup, false);
+    giveControlBackAfterPopup();
     playClick();
 }
 

@@ -18,7 +18,13 @@
 //
 // `levelManager` is set by the running level (its own start-up and `lvl::playLevel`) and
 // cleared at the start of both end sequences, so a pause during their 2 s wait no longer
-// touches the countdown.
+// touches the countdown. A pause during a level's opening holds its briefing and start
+// button, and the resume gives them back on an enabled popup canvas; the countdown restarts
+// on resume only once the start button has been pressed.
+//
+// Both end sequences take the level-only HUD down (clock, objective list, guide arrow, message
+// line); the failure popup shows the reason it was given (`onFailBecause`). Continue after a
+// win asks for a rating once per scene run, once two levels are won, until the player rates.
 //
 // The level an end sequence finishes is the one of the quest giver touched last
 // (`LevelNPC::currentNPCindex`), read once when the sequence begins: its quest giver and
@@ -70,7 +76,10 @@ public:
     // The pause key: pauses where the HUD's pause button shows, resumes from the pause popup.
     void togglePause();
     void onSuccess();
+    // The failure sequence; the failure popup gives no reason.
     void onFail();
+    // The same, the failure popup saying why the level was lost (empty: no reason line).
+    void onFailBecause(const std::string& reason);
     void StartOK();
     void onReload();
     void onHome();
@@ -96,7 +105,7 @@ private:
 
     // The end sequences started by onSuccess and onFail.
     engine::Routine Success();
-    engine::Routine failed();
+    engine::Routine failed(std::string reason);
 
     // Requests exactly one advert: rewarded 2, 3 or 4, the first ready, else interstitial 3.
     void showAdvertChain();
@@ -108,10 +117,19 @@ private:
     engine::GameObject* questGiver(int index, const char* operation);
     void playClick();
     void showScore();
+    // Whether Continue on the level-complete popup asks for a rating: not yet rated, not
+    // asked since the scene loaded, and at least kLevelsWonBeforeRating levels won.
+    bool shouldAskForRating() const;
+    int levelsCompleted() const;
+    // After the rate popup closes: the popup canvas off and the HUD back, unless something
+    // else on the canvas still shows.
+    void giveControlBackAfterPopup();
 
     // Index of the level the last success sequence completed (-1: none yet). The popup's
     // buttons mark that level, even if a collider has touched another quest giver since.
     int completedLevelIndex_ = -1;
+    // The rate popup has been shown since the scene loaded ("Later" waits for the next load).
+    bool askedForRating_ = false;
 };
 
 }  // namespace outrider

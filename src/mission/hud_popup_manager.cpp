@@ -28,11 +28,29 @@ void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.get()) o->setActive(shown);
 }
 
+template <class W>
+bool isShown(const engine::Ref<W>& widget) {
+    const W* w = widget.get();
+    return w && w->gameObject().activeSelf();
+}
+
+bool isShown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeSelf();
+}
+
+// Whether `object` is `ancestor` or lies under it.
+bool isUnder(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
+
 // Content rule: every widget the HUD's operations, the game flow and the running level
-// switch (the minimap, the car and action buttons, the walk toggle, the cutscene skip and
-// the fader template are optional), the GameManager beside it that showQuest reads the
-// levels through, the briefing text on the quest panel's first child, and the start button
-// wired to GameManager.StartOK, without which no level ever starts.
+// switch (the minimap, the car and action buttons, the walk toggle, the cutscene skip, the
+// guide arrow and the fader template are optional), the failure reason's line on the failure
+// popup, the GameManager beside it that showQuest reads the levels through, the briefing text
+// on the quest panel's first child, and the start button wired to GameManager.StartOK,
+// without which no level ever starts.
 void checkHud(const HUD_PopupManager& self, engine::RuleReport& report) {
     using rules::assigned;
     assigned(self.HUD, "HUD", report);
@@ -50,6 +68,12 @@ void checkHud(const HUD_PopupManager& self, engine::RuleReport& report) {
     assigned(self.RateUsPopup, "RateUsPopup", report);
     assigned(self.LevelDescptionT, "LevelDescptionT", report);
     assigned(self.ObjectiveList, "ObjectiveList", report);
+    if (assigned(self.FailReasonText, "FailReasonText", report) && self.LevelFailPopup &&
+        !isUnder(self.FailReasonText->gameObject(), *self.LevelFailPopup))
+        report.problem("FailReasonText",
+                       "'" + self.FailReasonText->name() + "' is not under '" +
+                           self.LevelFailPopup->name() +
+                           "'; the reason a level was lost shows on the failure popup");
 
     if (!self.gameObject().getComponent<GameManager>())
         report.problem("", "the object '" + self.gameObject().name() +
@@ -80,6 +104,46 @@ void checkHud(const HUD_PopupManager& self, engine::RuleReport& report) {
 void HUD_PopupManager::start() {
     fader = engine::ScreenFader::findOrSpawn(engine(), faderPrefab.get());
     fader->fadeOut(1.f);
+    // The scene starts in free roam unless a level object is live from the start.
+    if (!LevelManager::running(engine())) showLevelHUD(false);
+}
+
+void HUD_PopupManager::showLevelHUD(bool shown) {
+    const engine::Transform* hudTransform = HUD ? &HUD->transform() : nullptr;
+    // The clock is the panel its widgets sit on, as the start button hides it for an untimed
+    // level; a widget straight under the HUD canvas is switched on its own.
+    auto clockPart = [&](engine::Component& widget) {
+        engine::Transform* parent = widget.transform().parent();
+        engine::GameObject& part =
+            parent && parent != hudTransform ? parent->gameObject() : widget.gameObject();
+        part.setActive(shown);
+    };
+    if (TimeText) clockPart(*TimeText);
+    if (TimeBar) clockPart(*TimeBar);
+    if (engine::Dropdown* list = ObjectiveList.get()) {
+        if (!shown) list->hide();
+        list->gameObject().setActive(shown);
+    }
+    setShown(GuideArrow, shown);
+    if (!shown) HideMessage();
+}
+
+void HUD_PopupManager::hideOpening() {
+    setShown(LevelDescptionT, false);
+    setShown(StartOKButton, false);
+}
+
+bool HUD_PopupManager::popCanvasInUse() const {
+    return isShown(PausePopup) || isShown(LevelUpPopup) || isShown(LevelFailPopup) ||
+           isShown(RateUsPopup) || isShown(QuestSelection) || isShown(StartOKButton) ||
+           isShown(LevelDescptionT);
+}
+
+void HUD_PopupManager::setFailReason(const std::string& reason) {
+    engine::Text* line = FailReasonText.get();
+    if (!line) return;
+    line->text = reason;
+    line->gameObject().setActive(!reason.empty());
 }
 
 void HUD_PopupManager::onHideHUD() {
@@ -216,6 +280,8 @@ void HUD_PopupManager::describe(engine::TypeInfo<HUD_PopupManager>& t) {
         .field("faderPrefab", &Self::faderPrefab)
         .field("ObjectiveList", &Self::ObjectiveList)
         .field("CutSceneSkip", &Self::CutSceneSkip)
+        .field("FailReasonText", &Self::FailReasonText)
+        .field("GuideArrow", &Self::GuideArrow)
         .method("onHideHUD", &Self::onHideHUD)
         .method("onShowHUD", &Self::onShowHUD)
         .method("ShowMessage", static_cast<void (Self::*)(const std::string&)>(&Self::ShowMessage))

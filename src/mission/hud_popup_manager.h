@@ -54,6 +54,11 @@ public:
     engine::Ref<engine::ScreenFader> fader;
     engine::Ref<engine::Dropdown> ObjectiveList;  // selected option = current objective
     engine::Ref<engine::Button> CutSceneSkip;
+    // The failure popup's own line saying why the level was lost (under LevelFailPopup).
+    engine::Ref<engine::Text> FailReasonText;
+    // The arrow over the player that points at the active checkpoint: shown only while a
+    // level runs. Optional.
+    engine::Ref<engine::GameObject> GuideArrow;
 
     // Finds the scene's screen fader (or spawns one from `faderPrefab`) and uncovers the
     // scene over 1 s.
@@ -62,6 +67,24 @@ public:
     // Disables / enables the HUD canvas, then the PlayerControls canvas.
     void onHideHUD();
     void onShowHUD();
+
+    // The level-only HUD: the clock (with its time bar), the objective list and the guide
+    // arrow. Shown when a level starts; hidden at scene start and when a level ends, which
+    // also takes down the level's message line, so free roam shows no stale clock or empty
+    // list. A clock widget straight under the HUD canvas is switched itself, never the canvas.
+    void showLevelHUD(bool shown);
+    // Puts away the opening's briefing text and start button: a level that ends during its
+    // opening leaves neither beside its end popup, where a start press would close the popup
+    // canvas with no level to start.
+    void hideOpening();
+
+    // Whether anything on the popup canvas still wants it: a popup, the quest panel, or the
+    // opening's briefing text or start button. What closes one popup keeps the canvas on
+    // while another still shows.
+    bool popCanvasInUse() const;
+
+    // The failure popup's reason line: `reason`, or the line hidden when there is none.
+    void setFailReason(const std::string& reason);
 
     // Replaces the drop-down's options by `l` and selects `Val` (clamped by the drop-down).
     void setObjectiveList(const std::vector<std::string>& l, int Val);

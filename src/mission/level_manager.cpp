@@ -7,6 +7,7 @@
 
 #include "mission/audio_manager.h"
 #include "mission/content_rules.h"
+#include "mission/fail_reasons.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/objective_manager.h"
@@ -43,6 +44,7 @@ void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
         .method("GetObjective", &LevelManager::GetObjective)
         .method("TaskCompleted", &LevelManager::TaskCompleted)
         .method("Failed", &LevelManager::Failed)
+        .method("FailedBecause", &LevelManager::FailedBecause)
         .method("SetObjectiveList", &LevelManager::SetObjectiveList)
         .method("ResetTimer", &LevelManager::ResetTimer)
         .method("getLevelNumber", &LevelManager::getLevelNumber)
@@ -57,6 +59,9 @@ void LevelManager::start() {
     CurrentObjectiveCount = 0;
     ObjectiveCompleted = 0;
     ObjectiveCount = objectiveManager ? objectiveManager->getObjectivesCount() : 0;
+    // The clock, the objective list and the guide arrow belong to a running level; free roam
+    // goes without them.
+    if (hudPopupManager) hudPopupManager->showLevelHUD(true);
     SetObjectiveList();
     GetObjective();
     startRoutine(StartLevel());
@@ -78,7 +83,7 @@ void LevelManager::update() {
     }
     if (ObjectiveTimer <= 0.f) {
         UseTimer = false;
-        TaskFailed(ObjectiveCompleted);
+        TaskFailed(ObjectiveCompleted, failReasons::timeRanOut());
     }
 }
 
@@ -114,19 +119,23 @@ void LevelManager::TaskCompleted(const std::string& TaskName) {
 }
 
 void LevelManager::Failed() {
+    FailedBecause({});
+}
+
+void LevelManager::FailedBecause(const std::string& reason) {
     // A level that has already ended (won, or failed once) stays ended: a second death or a
     // hazard in the 2 s before the level object goes must not start another end sequence.
     if (levelOver_) return;
     UseTimer = false;
-    TaskFailed(ObjectiveCompleted);
+    TaskFailed(ObjectiveCompleted, reason);
     if (AudioManager) AudioManager->PlaySound(AudioManager->Lose);
 }
 
-void LevelManager::TaskFailed(int FailedTaskNumber) {
+void LevelManager::TaskFailed(int FailedTaskNumber, const std::string& reason) {
     levelOver_ = true;
     CurrentObjectiveCount = FailedTaskNumber;
     engine().log().info("failed");
-    if (gameManager) gameManager->onFail();
+    if (gameManager) gameManager->onFailBecause(reason);
 }
 
 void LevelManager::SetObjectiveList() {
@@ -148,18 +157,41 @@ int LevelManager::getLevelNumber() {
 
 void LevelManager::ResumeCheckPoint() {}
 
+void LevelManager::startPressed() {
+    briefing_ = Briefing::Over;
+}
+
+void LevelManager::holdBriefing(bool held) {
+    briefingHeld_ = held;
+    // Once the level runs the briefing widgets are not this level's to touch.
+    if (briefing_ == Briefing::Text || briefing_ == Briefing::StartButton) showBriefing();
+}
+
+void LevelManager::showBriefing() {
+    HUD_PopupManager* hud = hudPopupManager.get();
+    if (!hud) return;
+    if (hud->LevelDescptionT)
+        hud->LevelDescptionT->gameObject().setActive(!briefingHeld_ && briefing_ == Briefing::Text);
+    if (hud->StartOKButton)
+        hud->StartOKButton->gameObject().setActive(!briefingHeld_ &&
+                                                   briefing_ == Briefing::StartButton);
+}
+
 engine::Routine LevelManager::StartLevel() {
     co_await engine::wait(1.0);
-    if (HUD_PopupManager* hud = hudPopupManager.get()) {
-        if (hud->fader) hud->fader->fadeOut(1.f);
-        if (hud->LevelDescptionT) hud->LevelDescptionT->gameObject().setActive(true);
-        if (hud->PopCanvas) hud->PopCanvas->setEnabled(true);
-    }
+    HUD_PopupManager* hud = hudPopupManager.get();
+    if (hud && hud->fader) hud->fader->fadeOut(1.f);
+    // A level started before its opening got this far (the start handler called from code)
+    // is running: it gets no briefing and no second start button. A level lost or won by
+    // then (a death, the developer keys) has its end popup up: nothing goes over it.
+    if (briefing_ == Briefing::Over || levelOver_) co_return;
+    briefing_ = Briefing::Text;
+    showBriefing();
+    if (hud && hud->PopCanvas) hud->PopCanvas->setEnabled(true);
     co_await engine::wait(5.0);
-    if (HUD_PopupManager* hud = hudPopupManager.get()) {
-        if (hud->StartOKButton) hud->StartOKButton->gameObject().setActive(true);
-        if (hud->LevelDescptionT) hud->LevelDescptionT->gameObject().setActive(false);
-    }
+    if (briefing_ == Briefing::Over || levelOver_) co_return;
+    briefing_ = Briefing::StartButton;
+    showBriefing();
 }
 
 void LevelManager::computeClock() {

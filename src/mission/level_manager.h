@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/fail_reasons.h"  // the reasons callers of FailedBecause pass
 #include "platform/core/behaviour.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_info.h"
@@ -78,8 +79,10 @@ public:
     // A completion report: only a name exactly equal to `ObjectiveName` counts.
     void TaskCompleted(const std::string& TaskName);
     // A failure reported from outside (race lost, hazard, death): stops the countdown, hands
-    // over to the failure sequence and plays `Lose`.
+    // over to the failure sequence and plays `Lose`. The failure popup gives no reason.
     void Failed();
+    // The same, with the reason the failure popup gives the player (failReasons::...).
+    void FailedBecause(const std::string& reason);
     // Puts every objective description into `des` and hands the list to the HUD drop-down.
     void SetObjectiveList();
     // Shows the current objective's full time on the clock ("1 : 30") and fills the bar.
@@ -88,12 +91,29 @@ public:
     // Kept for scenes that wire it; does nothing.
     void ResumeCheckPoint();
 
+    // The start button was pressed: the opening is over and the level runs. Until then a
+    // resume from the pause popup leaves the countdown off, as it was before the pause.
+    void startPressed();
+    bool hasStarted() const { return briefing_ == Briefing::Over; }
+    // While the game is paused the opening's briefing text and start button are put away,
+    // so neither shows over the pause popup nor takes a click meant for it; released, the
+    // opening shows what it has reached by then (the text, or the start button).
+    void holdBriefing(bool held);
+
 private:
-    void TaskFailed(int FailedTaskNumber);
+    // Where the opening sequence has got to.
+    enum class Briefing { NotYet, Text, StartButton, Over };
+
+    void TaskFailed(int FailedTaskNumber, const std::string& reason = {});
     // Opening: after 1 s clear the fader and show the briefing, after 5 s more the start
     // button.
     engine::Routine StartLevel();
+    // Shows the briefing widgets for where the opening has got to (none while held).
+    void showBriefing();
     void computeClock();
+
+    Briefing briefing_ = Briefing::NotYet;
+    bool briefingHeld_ = false;
 
     // The full time of the current objective, for the time bar.
     float objectiveFullTime_ = 0.f;

@@ -126,6 +126,7 @@ struct RuleScene {
         hud->PausePopup = make("PausePopup", &pop);
         hud->LevelUpPopup = make("LevelUpPopup", &pop);
         hud->LevelFailPopup = make("LevelFailPopup", &pop);
+        hud->FailReasonText = text("Reason", *hud->LevelFailPopup);
         hud->RateUsPopup = make("RateUsPopup", &pop);
         GameObject& quest = make("QuestSelection", &pop);
         text("Briefing", quest);
@@ -376,6 +377,12 @@ TEST(ContentRules, EachBrokenSetupGivesTheProblemThatNamesIt) {
          [](RuleScene& s) { s.hud->QuestSelection = s.make("EmptyPanel"); },
          "HUD_PopupManager: QuestSelection: 'EmptyPanel' has no Text on its first child to show "
          "the level's briefing"},
+        {"failure reason unassigned", [](RuleScene& s) { s.hud->FailReasonText = nullptr; },
+         "HUD_PopupManager: FailReasonText: not assigned"},
+        {"failure reason away from the failure popup",
+         [](RuleScene& s) { s.hud->FailReasonText = s.text("Reason", *s.hud->PausePopup); },
+         "HUD_PopupManager: FailReasonText: 'Reason' is not under 'LevelFailPopup'; the reason a "
+         "level was lost shows on the failure popup"},
         {"start button that starts nothing",
          [](RuleScene& s) { s.startButton->onClickCalls.clear(); },
          "HUD_PopupManager: StartOKButton: 'StartOKButton' does not call GameManager.StartOK; no "

@@ -103,6 +103,10 @@ TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
         EXPECT_FALSE(s.at(level).activeSelf()) << level;
     }
 
+    // Free roam has no clock, objective list or guide arrow: they belong to a running level.
+    const char* levelOnly[] = {"HUD/Clock", "HUD/ObjectiveList", "Player/Guide Arrow"};
+    for (const char* part : levelOnly) EXPECT_FALSE(s.at(part).activeInHierarchy()) << part;
+
     // The player walks into the first quest giver: the quest panel opens with the briefing.
     auto& lm = s.get<outrider::LevelManager>("Level 1");
     s.meetGiver("QuestGiver Miller", s.at("Player").transform());
@@ -119,6 +123,7 @@ TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
     EXPECT_TRUE(s.at("Level 1").activeSelf());
     EXPECT_FALSE(quest.activeSelf());
     EXPECT_FALSE(s.at("LevelNPC_Manager").activeSelf());
+    for (const char* part : levelOnly) EXPECT_TRUE(s.at(part).activeInHierarchy()) << part;
 
     // The opening sequence ends with the start button; the objective list shows the level's
     // objectives with the first selected.
@@ -161,6 +166,7 @@ TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
     w.step();
     EXPECT_FALSE(s.at("PopCanvas/LevelUpPopup").activeSelf());
     EXPECT_TRUE(s.get<engine::Canvas>("HUD").enabled());
+    for (const char* part : levelOnly) EXPECT_FALSE(s.at(part).activeInHierarchy()) << part;
     EXPECT_EQ(w.errorCount(), 0u);
 }
 

@@ -117,7 +117,7 @@ TEST(GameManagerStartOK, WithNoLevelRunningTheButtonStillClosesAndTheHudComesBac
     EXPECT_FALSE(f.popCanvas->enabled());
     EXPECT_TRUE(f.hudShown());
     EXPECT_EQ(f.clicks(), clicks + 1);
-    EXPECT_TRUE(f.clock->activeSelf());
+    EXPECT_FALSE(f.clock->activeSelf());  // free roam has no clock, and the button brings none
     EXPECT_TRUE(f.w.logged("GameManager.StartOK: no level is running"));
     EXPECT_EQ(f.w.errorCount(), 0u);
 }
@@ -261,6 +261,7 @@ TEST(GameManagerEndSequences, TouchingAnotherQuestGiverAfterTheWinDoesNotMoveItO
 
 TEST(GameManagerObjectives, HideObjectiveClosesThePopupCanvasAndTheOpenList) {
     Flow f;
+    f.playLevel(0);  // the objective list shows while a level runs
     f.popCanvas->setEnabled(true);
     f.objectiveList->setOptions({"Reach the mill"});
     f.objectiveList->show();

@@ -119,18 +119,14 @@ TEST(GameManagerPause, PauseSlowsTheWorldAndStopsTheCountdownResumeRestartsItFor
     }
 }
 
-TEST(GameManagerPause, ResumeDuringTheBriefingStartsTheCountdownAndPauseInFreeRoamIsHarmless) {
+// A pause during the opening is in briefing_pause_test.cpp.
+TEST(GameManagerPause, PauseInFreeRoamIsHarmless) {
     Flow f;
     f.gm->OnPause();  // free roam: no countdown to stop
     f.gm->OnResume();
     EXPECT_EQ(f.timeScale(), 1.0);
-
-    f.openLevel(0);  // briefing over, start button not pressed
-    outrider::LevelManager& lm = f.level(0);
-    ASSERT_FALSE(lm.UseTimer);
-    f.gm->OnPause();
-    f.gm->OnResume();
-    EXPECT_TRUE(lm.UseTimer);
+    EXPECT_FALSE(f.popCanvas->enabled());
+    EXPECT_TRUE(f.hudShown());
     EXPECT_EQ(f.w.errorCount(), 0u);
 }
 

@@ -3,8 +3,9 @@
 // mission tests: the object tagged "GameManager" with the GameManager and the HUD, the HUD's
 // canvases, widgets and popups, the AudioManager with its clips, the level switcher with its
 // level objects (each with a LevelManager and an ObjectiveManager, tagged "LevelManager"),
-// one quest giver per level under "LevelNPC_Manager", the player and the mount. Buttons are
-// wired by name, as a scene wires them. "Menu" is an empty scene to go home to.
+// one quest giver per level under "LevelNPC_Manager", the player (with the guide arrow over
+// it) and the mount. Buttons are wired by name, as a scene wires them. "Menu" is an empty
+// scene to go home to.
 //
 // The scene is registered with the engine and loaded at construction, so reloads and trips
 // home rebuild it; the handles below always point into the live copy.
@@ -83,12 +84,13 @@ public:
     engine::Ref<engine::GameObject> player, horse;
     engine::Ref<engine::Collider> playerBody, horseBody;
     engine::Ref<engine::Canvas> hudCanvas, playerControls, vehicleCanvas, popCanvas;
-    engine::Ref<engine::Text> timeText, scoreText, specialMessage, levelDescriptionText, questText;
+    engine::Ref<engine::Text> timeText, scoreText, specialMessage, levelDescriptionText, questText,
+        failReason;
     engine::Ref<engine::Image> timeBar;
     engine::Ref<engine::Button> pauseButton, startButton, acceptButton, resumeButton,
         nextLevelButton, homeButton, reloadButton, rateButton, rateLaterButton;
     engine::Ref<engine::GameObject> clock, pausePopup, levelUpPopup, levelFailPopup, rateUsPopup,
-        questSelection;
+        questSelection, guideArrow;
     engine::Ref<engine::Dropdown> objectiveList;
 
     // The level manager of the running level (the active object tagged "LevelManager").
@@ -212,6 +214,8 @@ inline void GameplayWorld::build() {
     levelUpPopup = panel("LevelUpPopup");
     nextLevelButton = button("Next", *levelUpPopup, gmo, "GameManager", "onNextLevel");
     levelFailPopup = panel("LevelFailPopup");
+    failReason = text("Reason", *levelFailPopup);
+    failReason->gameObject().setActive(false);
     reloadButton = button("Reload", *levelFailPopup, gmo, "GameManager", "onReload");
     rateUsPopup = panel("RateUsPopup");
     rateButton = button("Rate", *rateUsPopup, gmo, "GameManager", "onRateUs");
@@ -241,6 +245,7 @@ inline void GameplayWorld::build() {
     hud->StartOKButton = startButton;
     hud->LevelDescptionT = levelDescriptionText;
     hud->ObjectiveList = objectiveList;
+    hud->FailReasonText = failReason;
 
     // The level switcher and the levels, each with its catalogue.
     engine::GameObject& questSystem = make("QuestSystem");
@@ -285,6 +290,8 @@ inline void GameplayWorld::build() {
     p.transform().setPosition({1, 0, 2});
     player = p;
     playerBody = p.addComponent<engine::Collider>();
+    guideArrow = make("Guide Arrow", &p);
+    hud->GuideArrow = guideArrow;
     engine::GameObject& h = make("Horse");
     h.setTag("Horse");
     h.transform().setPosition({4, 0, 2});
