@@ -11,7 +11,7 @@ Standard library only; the same files every run.
 import sys
 from pathlib import Path
 
-from make_icons import mix, png_bytes
+from png_images import mix, write_images
 
 SIZE = 32
 OUT = Path(__file__).resolve().parent.parent / "content" / "assets" / "textures"
@@ -42,22 +42,9 @@ def coat(colour, trim):
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for name, (colour, trim) in CHARACTERS.items():
-        data = png_bytes(coat(colour, trim))
-        path = OUT / f"{name}.png"
-        if path.exists() and path.read_bytes() == data:
-            continue
-        stale.append(path)
-        if not check:
-            path.write_bytes(data)
-    if check:
-        for path in stale:
-            print(f"{path}: would change")
-        return 1 if stale else 0
-    print(f"{len(CHARACTERS)} character textures in {OUT}, {len(stale)} written")
-    return 0
+    textures = {f"{name}.png": (lambda c=colour, t=trim: coat(c, t))
+                for name, (colour, trim) in CHARACTERS.items()}
+    return write_images(OUT, textures, "--check" in argv, "character textures")
 
 
 if __name__ == "__main__":

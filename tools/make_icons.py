@@ -7,35 +7,13 @@ locked level. Standard library only; the same files every run.
     tools/make_icons.py            writes them
     tools/make_icons.py --check    writes nothing; exits 1 when a file would change"""
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from png_images import mix, write_images
 
 SIZE = 128
 OUT = Path(__file__).resolve().parent.parent / "content" / "assets" / "ui"
-
-
-def png_bytes(pixels):
-    """Rows of (r, g, b, a) tuples as an 8-bit RGBA PNG."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def png(path, pixels):
-    """Writes rows of (r, g, b, a) tuples as an 8-bit RGBA PNG."""
-    path.write_bytes(png_bytes(pixels))
-
-
-def mix(a, b, t):
-    t = min(max(t, 0.0), 1.0)
-    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
 
 
 class Canvas:
@@ -284,23 +262,7 @@ def icons():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    OUT.mkdir(parents=True, exist_ok=True)
-    for name, draw in icons().items():
-        data = png_bytes(draw())
-        path = OUT / name
-        if path.exists() and path.read_bytes() == data:
-            continue
-        stale.append(name)
-        if not check:
-            path.write_bytes(data)
-    if check:
-        for name in stale:
-            print(f"{OUT / name}: would change")
-        return 1 if stale else 0
-    print(f"{len(icons())} icons in {OUT}, {len(stale)} written")
-    return 0
+    return write_images(OUT, icons(), "--check" in argv, "icons")
 
 
 if __name__ == "__main__":
