@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <utility>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/number_text.h"
@@ -44,21 +44,6 @@ void GameSession::tap(std::string_view key) {
 
 bool GameSession::quit() const {
     return ended_ || runtime_.engine->quitRequested();
-}
-
-engine::GameObject* findByPath(const engine::Engine& engine, std::string_view path) {
-    const std::size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    const std::string_view below =
-        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    for (const auto* roots : {&engine.sceneRoots(), &engine.keptRoots()}) {
-        for (engine::GameObject* root : *roots) {
-            if (root->removalPending() || root->name() != rootName) continue;
-            if (below.empty()) return root;
-            if (engine::Transform* t = root->transform().find(below)) return &t->gameObject();
-        }
-    }
-    return nullptr;
 }
 
 bool ScriptRunner::run(const Script& script) {
@@ -106,7 +91,7 @@ void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
         case Kind::Expect:
             break;
     }
-    engine::GameObject* target = findByPath(*rt.engine, c.text);
+    engine::GameObject* target = rt.engine->findByPath(c.text);
     if (!target) return fail(script, c, fmt::format("no object at '{}'", c.text));
     if (c.kind == Kind::Move) {
         target->transform().setPosition(c.position);

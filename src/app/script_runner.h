@@ -60,10 +60,6 @@ private:
     std::vector<std::string> tapped_;  // keys that go up after the next frame
 };
 
-// The object at `path` (names from a root down, joined by "/"), active or not; null when
-// none. Roots of the scene are searched first, then objects kept across loads.
-engine::GameObject* findByPath(const engine::Engine& engine, std::string_view path);
-
 class ScriptRunner {
 public:
     explicit ScriptRunner(GameSession& session) : session_(session) {}

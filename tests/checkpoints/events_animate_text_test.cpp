@@ -205,25 +205,43 @@ TEST(AnimateText, WritesIntoTheGivenWidgetOrItsOwn) {
     }
 }
 
+// The player looking at a chest 1 m ahead whose event says one line, typed into a dialogue
+// box: the whole chain from the check key (or the talk button) to the typed line.
+struct TalkScene {
+    explicit TalkScene(TestWorld& w)
+        : player(w.make("Player")),
+          activate(player.addComponent<outrider::PlayerActivateEvent>()),
+          chest(w.make("Chest")),
+          event(chest.addComponent<engine::EventSequencer>()),
+          box(w.make("DialogueBox")),
+          text(box.addComponent<engine::Text>()),
+          typer(box.addComponent<AnimateText>()) {
+        player.addComponent<engine::CharacterController>();
+        chest.setTag("TriggerEvent");
+        chest.transform().setPosition({0.f, 0.f, 1.f});
+        chest.addComponent<engine::BoxCollider>();
+        event.steps = {line("Hello there")};
+        chest.addComponent<engine::EventActivator>();
+        typer.source = event;
+        event.textAnimator = box;
+    }
+    GameObject& player;
+    outrider::PlayerActivateEvent& activate;
+    GameObject& chest;
+    engine::EventSequencer& event;
+    GameObject& box;
+    engine::Text& text;
+    AnimateText& typer;
+};
+
 // The check key that sets the event off starts the first line typing; it does not also
 // count as the press that completes it.
 TEST(AnimateText, TheCheckKeyThatStartsTheEventDoesNotCompleteItsFirstLine) {
     TestWorld w;
-    GameObject& player = w.make("Player");
-    player.addComponent<engine::CharacterController>();
-    player.addComponent<outrider::PlayerActivateEvent>();
-    GameObject& chest = w.make("Chest");
-    chest.setTag("TriggerEvent");
-    chest.transform().setPosition({0.f, 0.f, 1.f});
-    chest.addComponent<engine::BoxCollider>();
-    auto& event = chest.addComponent<engine::EventSequencer>();
-    event.steps = {line("Hello there")};
-    chest.addComponent<engine::EventActivator>();
-    GameObject& box = w.make("DialogueBox");
-    auto& text = box.addComponent<engine::Text>();
-    auto& typer = box.addComponent<AnimateText>();
-    typer.source = event;
-    event.textAnimator = box;
+    TalkScene scene(w);
+    auto& event = scene.event;
+    auto& text = scene.text;
+    auto& typer = scene.typer;
     w.step(2);
 
     w.tapKey("e");
@@ -243,24 +261,15 @@ TEST(AnimateText, TheCheckKeyThatStartsTheEventDoesNotCompleteItsFirstLine) {
 // closes the line, as "e" would.
 TEST(AnimateText, TheTalkButtonDoesWhatTheCheckKeyDoes) {
     TestWorld w;
-    GameObject& player = w.make("Player");
-    player.addComponent<engine::CharacterController>();
-    auto& activate = player.addComponent<outrider::PlayerActivateEvent>();
+    TalkScene scene(w);
+    GameObject& player = scene.player;
+    auto& activate = scene.activate;
+    auto& event = scene.event;
+    auto& text = scene.text;
+    auto& typer = scene.typer;
     GameObject& talk = w.make("Talk");
     auto& button = talk.addComponent<engine::Button>();
     activate.talkButton = button;
-    GameObject& chest = w.make("Chest");
-    chest.setTag("TriggerEvent");
-    chest.transform().setPosition({0.f, 0.f, 1.f});
-    chest.addComponent<engine::BoxCollider>();
-    auto& event = chest.addComponent<engine::EventSequencer>();
-    event.steps = {line("Hello there")};
-    chest.addComponent<engine::EventActivator>();
-    GameObject& box = w.make("DialogueBox");
-    auto& text = box.addComponent<engine::Text>();
-    auto& typer = box.addComponent<AnimateText>();
-    typer.source = event;
-    event.textAnimator = box;
     w.step(2);
     EXPECT_TRUE(activate.showUi);
     EXPECT_TRUE(talk.activeSelf());

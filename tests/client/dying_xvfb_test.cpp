@@ -99,7 +99,7 @@ protected:
     }
 
     bool shown(const std::string& path) {
-        engine::GameObject* o = outrider::findByPath(engine(), path);
+        engine::GameObject* o = engine().findByPath(path);
         return o && o->activeInHierarchy();
     }
 

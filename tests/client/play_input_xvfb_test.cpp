@@ -58,7 +58,7 @@ struct GameInAWindow {
 
     // The centre of the widget at `path`, as a fraction of the window.
     glm::vec2 centreOf(const std::string& path) const {
-        engine::GameObject* object = outrider::findByPath(*rt.engine, path);
+        engine::GameObject* object = rt.engine->findByPath(path);
         EXPECT_NE(object, nullptr) << path;
         if (!object) return {};
         const engine::Rect r = object->getComponent<engine::Graphic>()->screenRect();

@@ -99,7 +99,7 @@ struct SceneGraphics {
     }
 
     engine::Graphic* graphic(const std::string& path) const {
-        engine::GameObject* object = outrider::findByPath(*rt.engine, path);
+        engine::GameObject* object = rt.engine->findByPath(path);
         return object ? object->getComponent<engine::Graphic>() : nullptr;
     }
 

@@ -87,16 +87,7 @@ struct Scene {
         w.step(3);
     }
 
-    GameObject& at(const std::string& path) {
-        const std::string root = path.substr(0, path.find('/'));
-        for (GameObject* r : w.engine().sceneRoots()) {
-            if (r->name() != root) continue;
-            if (root.size() == path.size()) return *r;
-            if (engine::Transform* t = r->transform().find(path.substr(root.size() + 1)))
-                return t->gameObject();
-        }
-        throw std::runtime_error("no object " + path);
-    }
+    GameObject& at(const std::string& path) { return w.at(path); }
     template <class T>
     T& get(const std::string& path) {
         T* c = at(path).getComponent<T>();

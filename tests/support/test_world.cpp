@@ -1,6 +1,7 @@
 #include "test_world.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace testworld {
 
@@ -19,6 +20,11 @@ TestWorld::TestWorld(TestWorldOptions options)
 }
 
 TestWorld::~TestWorld() = default;
+
+engine::GameObject& TestWorld::at(std::string_view path) const {
+    if (engine::GameObject* o = rt_.engine->findByPath(path)) return *o;
+    throw std::runtime_error("no object at '" + std::string(path) + "'");
+}
 
 engine::GameObject& TestWorld::make(std::string name, engine::GameObject* parent) {
     return rt_.engine->createObject(std::move(name), parent ? &parent->transform() : nullptr);

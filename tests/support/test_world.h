@@ -56,6 +56,9 @@ public:
 
     // A new active object (a root, or under `parent`).
     engine::GameObject& make(std::string name, engine::GameObject* parent = nullptr);
+    // The object at `path` ("PopCanvas/QuestSelection/Accept": a root, then children by name),
+    // active or not. None there throws, naming the path, which fails the test.
+    engine::GameObject& at(std::string_view path) const;
 
     void step(int frames = 1);
     // Steps frames until at least one fixed step has run (contacts are reported there).

@@ -316,4 +316,19 @@ GameObject* Engine::find(std::string_view name) const {
     return found;
 }
 
+GameObject* Engine::findByPath(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view below =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const auto* roots : {&sceneRoots_, &keptRoots_}) {
+        for (GameObject* root : *roots) {
+            if (root->removalPending() || root->name() != rootName) continue;
+            if (below.empty()) return root;
+            if (Transform* t = root->transform().find(below)) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace engine

@@ -130,6 +130,10 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* find(std::string_view name) const;  // active objects only
+    // The object at `path` (names from a root down, joined by "/": "Canvas/Pause Menu/Resume"),
+    // active or not, skipping objects about to be removed; null when none. The scene's roots
+    // are searched first, then the objects kept across loads.
+    GameObject* findByPath(std::string_view path) const;
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
