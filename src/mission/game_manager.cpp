@@ -145,7 +145,6 @@ void GameManager::start() {
     }
 
     if (store && store->hasKey("Px")) {
-        showScore();
         engine().log().info("has Px");
         if (Player) Player->setPosition(GetplayerPositionPref());
         if (PLayerRide) PLayerRide->setPosition(GetRidePositionPref());
@@ -155,10 +154,10 @@ void GameManager::start() {
         SetRidePositionPref(PLayerRide);
     }
 
-    if (store && !store->hasKey("Score")) {
-        store->setInt("Score", 0);
-        showScore();
-    }
+    if (store && !store->hasKey("Score")) store->setInt("Score", 0);
+    // The balance shows whatever else the store holds: coins earned or spent on the selection
+    // screen before the first saved position are the player's too.
+    showScore();
 }
 
 void GameManager::update() {

@@ -59,7 +59,7 @@ TEST(GameManagerStartUp, ScoreDisplayAndRateFlagFollowWhatIsStored) {
     const Case cases[] = {
         {"Px and a score: the score shows", true, 700, 1, "700", true, 1},
         {"Px, no score: 0 is stored and shown", true, -1, -1, "0", false, 0},
-        {"no Px, a score: the scene's (empty) text stays", false, 700, 0, "", false, 0},
+        {"no Px, a score: the stored score shows", false, 700, 0, "700", false, 0},
         {"only 1 counts as rated", true, 0, 2, "0", false, 2},
     };
     for (const Case& c : cases) {
