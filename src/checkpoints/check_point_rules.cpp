@@ -199,11 +199,15 @@ void checkOffer(const CheckPointSystem& self, const std::string& who, const Leve
     const HUD_PopupManager* hud = hudOf(level);
     if (!hud || hud->ActionButton) return;  // no HUD at all is the level's own fault
     report.warning("AutoAction",
-                   who + " waits for the action button, but the HUD '" +
-                       hud->gameObject().name() +
+                   who + " waits for the action button, but the HUD '" + hud->gameObject().name() +
                        "' has no ActionButton: setting it off hides the on-foot controls and "
                        "no press can ever bring them back or move the chain on; give the HUD "
                        "its ActionButton, or set AutoAction");
+}
+
+const char* playerOnlyTaskName(const CheckPointSystem& self) {
+    return self.objectiveTaskType == ObjectiveTaskType::PickORPlace ? "PickORPlace"
+                                                                    : "OnlyAnimation";
 }
 
 }  // namespace
@@ -239,6 +243,14 @@ void checkCheckPointSystem(const CheckPointSystem& self, engine::RuleReport& rep
                 checkFunction(self, levelManager->gameObject(), report);
             if (self.objectiveTaskType == ObjectiveTaskType::PickORPlace)
                 checkPickOrPlace(self, who, last, report);
+            if (self.trigger == Trigger::Vehicle &&
+                (self.objectiveTaskType == ObjectiveTaskType::PickORPlace ||
+                 self.objectiveTaskType == ObjectiveTaskType::OnlyAnimation))
+                report.problem("objectiveTaskType",
+                               who + " does " + std::string(playerOnlyTaskName(self)) +
+                                   ", which only the player on foot can do, but only the "
+                                   "vehicle sets it off: it never reports and its chain never "
+                                   "moves on; use trigger Player, or the None task");
             break;
         case CheckPoint::Cutscene:
             checkCutscene(self, who, report);

@@ -231,6 +231,24 @@ TEST(CheckpointRules, EachDoubtfulSetupGivesTheLinesThatNameIt) {
              s.car.ActionParticle = spark;
          },
          {}},
+        // The player's own tasks: set off by the car, they do nothing.
+        {"a pick-up only the car sets off",
+         [](RuleLevel& s) {
+             s.mill.objectiveTaskType = ObjectiveTaskType::PickORPlace;
+             s.mill.ObjectiveCompletionDelay = 3;
+             s.mill.trigger = outrider::Trigger::Vehicle;
+         },
+         {"objectiveTaskType: 'Mill' does PickORPlace, which only the player on foot can do, "
+          "but only the vehicle sets it off: it never reports and its chain never moves on; "
+          "use trigger Player, or the None task"}},
+        {"an animation only the car sets off",
+         [](RuleLevel& s) {
+             s.mill.objectiveTaskType = ObjectiveTaskType::OnlyAnimation;
+             s.mill.trigger = outrider::Trigger::Vehicle;
+         },
+         {"objectiveTaskType: 'Mill' does OnlyAnimation, which only the player on foot can do, "
+          "but only the vehicle sets it off: it never reports and its chain never moves on; "
+          "use trigger Player, or the None task"}},
         // Arming hides the on-foot controls until the action is over: without a button to
         // press, they would stay hidden.
         {"an offer on a HUD without an action button",
