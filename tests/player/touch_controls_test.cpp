@@ -19,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/packages/riding/mount.h"
 #include "platform/packages/riding/rider.h"
+#include "platform/packages/thirdperson/third_person_input.h"
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control_overlap.h"
@@ -286,15 +287,21 @@ TEST(TouchControls, TheRideButtonShowsOnlyWhereAPressActs) {
     EXPECT_EQ(s.followedShown(), kWalking);
 }
 
-TEST(TouchControls, TheWalkToggleTakesATapOnItsCentre) {
+// A tap on the walk toggle reaches it and switches the player's gait: walk mode on, then off.
+TEST(TouchControls, TheWalkToggleTakesATapOnItsCentreAndSwitchesTheGait) {
     Scene s;
     auto& toggle = s.get<engine::Toggle>("HUD/WalkModeToggle");
-    const bool before = toggle.isOn();
+    auto& gait = s.get<engine::ThirdPersonInput>("Player");
+    ASSERT_FALSE(toggle.isOn());
+    ASSERT_FALSE(gait.walking);
     const glm::vec2 centre = engine::screenRectOf(toggle.gameObject()).center();
-    s.w.ui().pointerDown(s.w.engine(), centre);
-    s.w.ui().pointerUp(s.w.engine(), centre);
-    s.w.step();
-    EXPECT_NE(toggle.isOn(), before);
+    for (const bool expected : {true, false}) {
+        s.w.ui().pointerDown(s.w.engine(), centre);
+        s.w.ui().pointerUp(s.w.engine(), centre);
+        s.w.step();
+        EXPECT_EQ(toggle.isOn(), expected);
+        EXPECT_EQ(gait.walking, expected);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct WalkCase {
     float cameraYaw, cameraPitch;
     glm::vec2 direction;  // expected, planar (x, z)
     float speed;          // expected m/s
+    bool walking = false;  // walk mode, as the on-screen toggle sets it
 };
 
 class Walking : public testing::TestWithParam<WalkCase> {};
@@ -31,6 +32,7 @@ TEST_P(Walking, CoversSpeedTimesTimeAlongTheViewsHeading) {
     Scene s;
     if (c.camera) s.viewer(c.cameraYaw, c.cameraPitch);
     for (const char* k : c.taps) s.w.tapKey(k);
+    s.in.setWalking(c.walking);
     s.w.step();
     const glm::vec3 start = s.at();
     for (const char* k : c.keys) s.w.pressKey(k);
@@ -61,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"Sprint", {"w", "left shift"}, {}, 0, true, 0, 0, {0, 1}, 6.5f},
         WalkCase{"Crouch", {"w"}, {"c"}, 0, true, 0, 0, {0, 1}, 1.5f},
         WalkCase{"CrouchBeatsSprint", {"w", "left shift"}, {"c"}, 0, true, 0, 0, {0, 1}, 1.5f},
+        WalkCase{"WalkMode", {"w"}, {}, 0, true, 0, 0, {0, 1}, 2.f, true},
+        WalkCase{"SprintBeatsWalkMode", {"w", "left shift"}, {}, 0, true, 0, 0, {0, 1}, 6.5f, true},
+        WalkCase{"CrouchBeatsWalkMode", {"w"}, {"c"}, 0, true, 0, 0, {0, 1}, 1.5f, true},
         WalkCase{"HalfStick", {}, {}, 0.5f, true, 0, 0, {0, 1}, 2.25f},
         WalkCase{"HalfStickBackward", {}, {}, -0.5f, true, 0, 0, {0, -1}, 2.25f}),
     [](const auto& p) { return std::string(p.param.name); });

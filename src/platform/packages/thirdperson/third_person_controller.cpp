@@ -27,6 +27,7 @@ void ThirdPersonController::describe(TypeInfo<ThirdPersonController>& t) {
         .field("runSpeed", &ThirdPersonController::runSpeed)
         .field("sprintSpeed", &ThirdPersonController::sprintSpeed)
         .field("crouchSpeed", &ThirdPersonController::crouchSpeed)
+        .field("walkSpeed", &ThirdPersonController::walkSpeed)
         .field("turnSpeed", &ThirdPersonController::turnSpeed)
         .field("jumpSpeed", &ThirdPersonController::jumpSpeed)
         .field("gravity", &ThirdPersonController::gravity)
@@ -91,6 +92,8 @@ void ThirdPersonController::update() {
             speed = crouchSpeed;
         else if (in && in->sprinting())
             speed = sprintSpeed;
+        else if (in && in->walking)
+            speed = walkSpeed;
         planar = dir * (amount * speed);
     }
 

@@ -8,7 +8,8 @@
 //   when that is empty the active object tagged "MainCamera"; with neither, the world axes
 //   (forward +z).
 // - Planar speed is the stick's length (at most 1) times `runSpeed`, `sprintSpeed` while
-//   the sprint key is held, or `crouchSpeed` while crouching (crouching wins).
+//   the sprint key is held, `walkSpeed` in walk mode, or `crouchSpeed` while crouching
+//   (crouching wins, then sprinting: holding run overrides walk mode).
 // - The character turns toward where it moves at `turnSpeed` degrees a second (the short
 //   way round); while strafing or aiming it turns to face the camera's yaw instead.
 // - Gravity adds up while the character is in the air and is reset once it stands on the
@@ -36,6 +37,7 @@ public:
     float runSpeed = 4.5f;           // m/s at full stick
     float sprintSpeed = 6.5f;        // m/s while the sprint key is held
     float crouchSpeed = 1.5f;        // m/s while crouching
+    float walkSpeed = 2.f;           // m/s in walk mode (ThirdPersonInput::walking)
     float turnSpeed = 720.f;         // deg/s
     float jumpSpeed = 5.f;           // m/s upward
     float gravity = 20.f;            // m/s2

@@ -22,7 +22,8 @@ void ThirdPersonInput::describe(TypeInfo<ThirdPersonInput>& t) {
         .field("jumpButton", &ThirdPersonInput::jumpButton)
         .field("hasShootingWeapon", &ThirdPersonInput::hasShootingWeapon)
         .method("requestCameraState", &ThirdPersonInput::requestCameraState)
-        .method("clearCameraState", &ThirdPersonInput::clearCameraState);
+        .method("clearCameraState", &ThirdPersonInput::clearCameraState)
+        .method("setWalking", &ThirdPersonInput::setWalking);
 }
 
 void ThirdPersonInput::awake() {

@@ -8,7 +8,8 @@
 // - Sprint is held (`sprintButton`), aim is held (`aimButton`: pressing sets `aiming`,
 //   releasing clears it), crouch and strafe toggle on each press of their keys. The three
 //   flags are public so that game code (an aim button on screen, a cutscene) can set them too;
-//   a key or button edge then changes them again.
+//   a key or button edge then changes them again. `walking` has no key: an on-screen walk
+//   toggle sets it (`setWalking`, wired to the toggle's value).
 // - Jump: `jumpPressed()` is true in the frame the jump button went down.
 // - `riding` is set by game code while the character rides a mount; only the camera state
 //   choice reads it (nothing here stops walking: the rider takes the controller over).
@@ -47,6 +48,9 @@ public:
     bool crouching = false;
     bool strafing = false;
     bool aiming = false;
+    // The walk-mode toggle's choice: a slow, careful gait instead of the run.
+    bool walking = false;
+    void setWalking(bool on) { walking = on; }
 
     glm::vec2 moveInput() const;
     glm::vec2 lookInput() const;
