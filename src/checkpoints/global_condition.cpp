@@ -26,7 +26,8 @@ void checkGlobalCondition(const GlobalConditionC& self, engine::RuleReport& repo
         roots && validEventId(self.eventId)) {
         bool raised = false;
         for (engine::GameObject* root : *roots)  // inactive parts too: levels start hidden
-            for (const GlobalEventRaiser* r : root->getComponentsInChildren<GlobalEventRaiser>(true))
+            for (const GlobalEventRaiser* r :
+                 root->getComponentsInChildren<GlobalEventRaiser>(true))
                 raised = raised || (r->eventId == self.eventId && r->value >= self.conditionValue);
         if (!raised)
             report.warning("eventId", who + " waits for event " + std::to_string(self.eventId) +

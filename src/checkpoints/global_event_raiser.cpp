@@ -40,8 +40,7 @@ void GlobalEventRaiser::Raise() {
         return;
     }
     GlobalConditionC::eventVar[static_cast<std::size_t>(eventId)] = value;
-    engine().log().info("event " + std::to_string(eventId) + " raised to " +
-                        std::to_string(value));
+    engine().log().info("event " + std::to_string(eventId) + " raised to " + std::to_string(value));
 }
 
 }  // namespace outrider

@@ -1,14 +1,14 @@
 #include "client/client.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <iostream>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "client/audio/mixer_audio_backend.h"
 #include "client/gl/gl.h"
@@ -200,8 +200,8 @@ bool Client::pumpEvents() {
         p.input->handle(event, *p.window);
     }
     if (p.input->overlayToggleRequested()) p.overlay.toggle();
-    p.input->beforeFrame(static_cast<float>(
-        std::chrono::duration<double>(Clock::now() - p.frameStart).count()));
+    p.input->beforeFrame(
+        static_cast<float>(std::chrono::duration<double>(Clock::now() - p.frameStart).count()));
     // The UI follows the window's size when it changes (a resize, a move to another screen).
     const glm::ivec2 size = p.window->drawableSize();
     if (size != p.uiSize) {

@@ -55,17 +55,18 @@ void checkLevelSelection(const levelmanager& self, engine::RuleReport& report) {
         const std::string named = "'" + button.name() + "' (level " + std::to_string(level) + ")";
         const std::optional<int> chosen = wiredLevel(button);
         if (!chosen)
-            report.problem(where, named + " chooses no level when clicked (wire its click to "
-                                          "levelmanager.setupLevel " +
+            report.problem(where, named +
+                                      " chooses no level when clicked (wire its click to "
+                                      "levelmanager.setupLevel " +
                                       std::to_string(level) + ")");
         else if (*chosen != level)
             report.problem(where, named + " is shown as level " + std::to_string(level) +
                                       " but its click chooses level " + std::to_string(*chosen));
-        if (i >= self.levelIcons.size())
-            report.problem("levelIcons", "no icon for " + named);
+        if (i >= self.levelIcons.size()) report.problem("levelIcons", "no icon for " + named);
         if (i > 0 && i > self.levelKeys.size())
-            report.problem("levelKeys", named + " can never open: no level is listed before it, "
-                                        "whose win would open it");
+            report.problem("levelKeys", named +
+                                            " can never open: no level is listed before it, "
+                                            "whose win would open it");
     }
     for (std::size_t i = 0; i < self.levelKeys.size(); ++i) {
         const std::string& key = self.levelKeys[i];

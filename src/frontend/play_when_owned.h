@@ -18,7 +18,7 @@ class Charactere;
 
 class PlayWhenOwned : public engine::Behaviour {
 public:
-    engine::Ref<Charactere> card;              // the card whose play button this is
+    engine::Ref<Charactere> card;               // the card whose play button this is
     engine::Ref<engine::GameObject> ownedMark;  // optional: shown only while it is owned
 
     void start() override;

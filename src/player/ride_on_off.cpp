@@ -83,7 +83,8 @@ void RideOnOff::RideOn() {
     if (mount || dismount || r->isOnMount() || !callableMount()) return;
     // Far from the horse on foot: the rider's toggle calls it over.
     r->mountToggle();
-    if (HUD_PopupManager* hud = HUD_PopupManager::find(engine())) hud->ShowMessage(kHorseComing, 3.f);
+    if (HUD_PopupManager* hud = HUD_PopupManager::find(engine()))
+        hud->ShowMessage(kHorseComing, 3.f);
 }
 
 engine::Mount* RideOnOff::callableMount() const {

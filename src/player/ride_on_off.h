@@ -3,8 +3,8 @@
 // next to its Rider, Animator and ThirdPersonInput, driven by one on-screen ride button.
 //
 // The ride key (`rideKey`, "r" by default; a game controller's Y holds it) presses the button
-// from the keyboard. Each press (`RideOn`) tests the rider twice, independently: when it can mount, the get-on
-// sequence starts; when it can dismount, the get-off sequence starts.
+// from the keyboard. Each press (`RideOn`) tests the rider twice, independently: when it can mount,
+// the get-on sequence starts; when it can dismount, the get-off sequence starts.
 //   Get on:  the animator takes `RiderAC`; the horse's colliders are switched off and on again;
 //            `riding` is set on the input; the horse camera replaces the on-foot camera; after
 //            0.5 s (scaled) the rider's mount toggle starts mounting and the riding controls

@@ -154,8 +154,10 @@ TEST(CutsceneCheckpoint, ActivateEarlyInALevelOfSeveralChainsNeverHandsOverAgain
     GameObject& ruins = s.w.make("Ruins", s.g.levelObjects[0].get());  // the level's child 1
     ruins.setActive(false);
     GameObject& gates = s.chain("Gates");
-    CheckPointSystem& circleGate = s.checkpoint(gates, "Circle Gate", CheckPoint::Simple, {50, 0, 50});
-    CheckPointSystem& ruinsGate = s.checkpoint(gates, "Ruins Gate", CheckPoint::Simple, {60, 0, 50});
+    CheckPointSystem& circleGate =
+        s.checkpoint(gates, "Circle Gate", CheckPoint::Simple, {50, 0, 50});
+    CheckPointSystem& ruinsGate =
+        s.checkpoint(gates, "Ruins Gate", CheckPoint::Simple, {60, 0, 50});
     c.hill.activateearly = true;
     c.hill.PostionToCheckpoint = true;
     engine::Ref<CheckPointSystem> hill = c.hill;

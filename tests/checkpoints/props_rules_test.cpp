@@ -206,8 +206,8 @@ TEST(PropRules, AWatchNothingRaisesFarEnoughIsReported) {
              watch(s);
              GameObject& level = s.createObject("Level 4");
              level.setActive(false);
-             auto& r = s.createObject("Beacon", &level.transform())
-                           .addComponent<GlobalEventRaiser>();
+             auto& r =
+                 s.createObject("Beacon", &level.transform()).addComponent<GlobalEventRaiser>();
              r.eventId = 2;
              r.value = 2;
          },

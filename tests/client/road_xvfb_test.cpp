@@ -68,12 +68,12 @@ protected:
         fs::remove_all(kWork);
         fs::create_directories(kWork);
         const std::string script = (kContent / "scripts" / "demo.txt").string();
-        window_ = outrider({"play", "--content", kContent.string(), "--script", script,
-                            "--store", (kWork / "window.db").string(), "--log",
+        window_ = outrider({"play", "--content", kContent.string(), "--script", script, "--store",
+                            (kWork / "window.db").string(), "--log",
                             (kWork / "window.log").string(), "--screenshots", kShots.string(),
                             "--width", "1280", "--height", "720", "--no-vsync"});
-        headless_ = outrider({"run", "--content", kContent.string(), "--script", script,
-                              "--store", (kWork / "headless.db").string(), "--log",
+        headless_ = outrider({"run", "--content", kContent.string(), "--script", script, "--store",
+                              (kWork / "headless.db").string(), "--log",
                               (kWork / "headless.log").string()});
     }
 
@@ -121,7 +121,8 @@ struct SceneGraphics {
 
 // A colour drawn with its alpha over an opaque one.
 glm::ivec3 over(glm::vec4 top, glm::vec4 below) {
-    return clienttest::bytes(glm::vec4(glm::vec3(top) * top.a + glm::vec3(below) * (1.f - top.a), 1.f));
+    return clienttest::bytes(
+        glm::vec4(glm::vec3(top) * top.a + glm::vec3(below) * (1.f - top.a), 1.f));
 }
 
 PixelRect inner(PixelRect r, int margin) {
@@ -135,7 +136,8 @@ TEST_F(Road, TheWindowPlaysTheDemoToTheWinAsHeadlessDoes) {
     EXPECT_NE(windowLog.find("level won: Level 1"), std::string::npos) << windowLog;
     EXPECT_EQ(windowLog, readAll(kWork / "headless.log"));
 
-    const Outcome windowStore = outrider({"store", "--store", (kWork / "window.db").string(), "dump"});
+    const Outcome windowStore =
+        outrider({"store", "--store", (kWork / "window.db").string(), "dump"});
     const Outcome headlessStore =
         outrider({"store", "--store", (kWork / "headless.db").string(), "dump"});
     ASSERT_EQ(windowStore.status, 0) << windowStore.err;
@@ -148,8 +150,8 @@ TEST_F(Road, TheMenusButtonsAreWhereTheMenuSceneHasThem) {
     ASSERT_GT(menu.width(), 0);
     const SceneGraphics scene("Menu");
     const glm::vec4 background = scene.graphic("TitleCanvas/Background")->color;
-    for (const char* button : {"TitleCanvas/Play", "TitleCanvas/Rate", "TitleCanvas/Share",
-                               "TitleCanvas/Exit"}) {
+    for (const char* button :
+         {"TitleCanvas/Play", "TitleCanvas/Rate", "TitleCanvas/Share", "TitleCanvas/Exit"}) {
         SCOPED_TRACE(button);
         const PixelRect r = scene.rect(button, menu);
         const glm::ivec3 face = over(scene.graphic(button)->color, background);

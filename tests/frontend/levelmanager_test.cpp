@@ -315,7 +315,9 @@ TEST(LevelSelection, ContentRulesKeepEveryButtonALevelAPlayerCanOpen) {
     };
     const Case cases[] = {
         {"sound screen", {}, {}},
-        {"the last level needs no button after it", {3, {1, 2, 3}, 3, {"Level 1", "Level 2", "Level 3"}}, {}},
+        {"the last level needs no button after it",
+         {3, {1, 2, 3}, 3, {"Level 1", "Level 2", "Level 3"}},
+         {}},
         {"buttons wired out of order",
          {3, {1, 3, 2}},
          {"container: 'Level2' (level 2) is shown as level 2 but its click chooses level 3",

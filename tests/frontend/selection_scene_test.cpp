@@ -113,7 +113,7 @@ TEST(SelectionScene, ALockedCharacterPlaysOnlyOnceBought) {
     EXPECT_EQ(s.pressedAtMiddleOf(ranger + "Play"), &s.button(ranger + "Play"));
     EXPECT_EQ(s.w.click(s.button(ranger + "Play")), engine::ClickResult::NotInteractable);
     EXPECT_EQ(s.w.click(s.button("Cards/Outlaw/Play")), engine::ClickResult::NotInteractable);
-    EXPECT_FALSE(s.at(ranger + "Owned").activeSelf());  // nothing shows through the buy button
+    EXPECT_FALSE(s.at(ranger + "Owned").activeSelf());    // nothing shows through the buy button
     EXPECT_TRUE(s.at("Cards/Rider/Owned").activeSelf());  // "Free"
 
     EXPECT_EQ(s.w.click(s.button(ranger + "Buy")), engine::ClickResult::Clicked);

@@ -41,9 +41,7 @@ public:
 
     const std::vector<GameObject*>* sceneRoots() const override { return roots; }
     void warning(std::string_view where, std::string message) override {
-
         problem(where, "warning: " + message);
-
     }
 
     void problem(std::string_view where, std::string message) override {

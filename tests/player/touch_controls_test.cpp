@@ -52,9 +52,9 @@ const Names kFollowed = {
     "VehicleCanvas/Steering",
     "VehicleCanvas/Throttle",
 };
-const Names kWalking = {"HUD/WalkModeToggle",           "PlayerControls/On Foot/Aim",
-                        "PlayerControls/On Foot/Fire",  "PlayerControls/On Foot/Joystick",
-                        "PlayerControls/On Foot/Jump",  "PlayerControls/On Foot/Sprint"};
+const Names kWalking = {"HUD/WalkModeToggle",          "PlayerControls/On Foot/Aim",
+                        "PlayerControls/On Foot/Fire", "PlayerControls/On Foot/Joystick",
+                        "PlayerControls/On Foot/Jump", "PlayerControls/On Foot/Sprint"};
 const Names kDriving = {"VehicleCanvas/Brake", "VehicleCanvas/GetOutOfCar",
                         "VehicleCanvas/Steering", "VehicleCanvas/Throttle"};
 
@@ -79,9 +79,10 @@ struct Scene {
         engine::registerEngineTypes();
         engine::content::registerEngineAssetKinds();
         outrider::registerMissionTypes();
-        engine::content::registerScenes(std::make_shared<const engine::content::ContentIndex>(
-                                            engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR)),
-                                        w.engine().scenes());
+        engine::content::registerScenes(
+            std::make_shared<const engine::content::ContentIndex>(
+                engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR)),
+            w.engine().scenes());
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("Menu"); });
         w.engine().scenes().loadScene("MainScene");
@@ -97,7 +98,9 @@ struct Scene {
     }
     GameObject& player() { return *w.engine().findWithTag("Player"); }
     outrider::HUD_PopupManager& hud() { return *outrider::HUD_PopupManager::find(w.engine()); }
-    outrider::Travone_EnterExitCar& car() { return get<outrider::Travone_EnterExitCar>("Town Car"); }
+    outrider::Travone_EnterExitCar& car() {
+        return get<outrider::Travone_EnterExitCar>("Town Car");
+    }
     engine::Rider& rider() { return *player().getComponent<engine::Rider>(); }
 
     // Every control a player sees and can press now, on every canvas.

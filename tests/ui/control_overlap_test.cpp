@@ -84,15 +84,18 @@ TEST_F(ControlOverlapRule, WarnsAboutControlsThatCanShowTogetherAndOverlap) {
          scene({canvas("HUD", 0, control("Walk", "Toggle", 1660, 640, 120, 120)),
                 canvas("Controls", 1, control("Aim", "Button", 1650, 630, 140, 140), false)}),
          {"warning: the controls 'HUD/Walk' (x 1660 to 1780, y 640 to 760) and 'Controls/Aim' "
-          "(x 1650 to 1790, y 630 to 770" + kOverlap}},
+          "(x 1650 to 1790, y 630 to 770" +
+          kOverlap}},
         {"a joystick and a virtual button in one panel, the button hidden at start",
-         scene({canvas("Controls", 0,
-                       panel("OnFoot", control("Stick", "Joystick", 0, 700, 300, 300) + ", " +
-                                           panel("Later", control("Jump", "VirtualButton", 250,
-                                                                  900, 100, 100),
-                                                 false)))}),
+         scene(
+             {canvas("Controls", 0,
+                     panel("OnFoot",
+                           control("Stick", "Joystick", 0, 700, 300, 300) + ", " +
+                               panel("Later", control("Jump", "VirtualButton", 250, 900, 100, 100),
+                                     false)))}),
          {"warning: the controls 'Controls/OnFoot/Stick' (x 0 to 300, y 700 to 1000) and "
-          "'Controls/OnFoot/Later/Jump' (x 250 to 350, y 900 to 1000" + kOverlap}},
+          "'Controls/OnFoot/Later/Jump' (x 250 to 350, y 900 to 1000" +
+          kOverlap}},
         {"the same two in panels declared as alternatives",
          scene({canvas("Controls", 0,
                        panel("OnFoot", control("Stick", "Joystick", 0, 700, 300, 300)) + ", " +
@@ -111,9 +114,11 @@ TEST_F(ControlOverlapRule, WarnsAboutControlsThatCanShowTogetherAndOverlap) {
                            ", " + control("Ride", "Button", 200, 900, 160, 160)),
                 exclusive("OnFoot", "Riding")}),
          {"warning: the controls 'Controls/OnFoot/Stick' (x 0 to 300, y 700 to 1000) and "
-          "'Controls/Ride' (x 200 to 360, y 900 to 1060" + kOverlap,
+          "'Controls/Ride' (x 200 to 360, y 900 to 1060" +
+              kOverlap,
           "warning: the controls 'Controls/Riding/Reins' (x 0 to 300, y 700 to 1000) and "
-          "'Controls/Ride' (x 200 to 360, y 900 to 1060" + kOverlap}},
+          "'Controls/Ride' (x 200 to 360, y 900 to 1060" +
+              kOverlap}},
         {"a popup's panel over the controls hides them there",
          scene({canvas("Controls", 0, control("Jump", "VirtualButton", 900, 500, 140, 140)),
                 canvas("Pop", 10,
@@ -124,7 +129,8 @@ TEST_F(ControlOverlapRule, WarnsAboutControlsThatCanShowTogetherAndOverlap) {
          scene({canvas("Controls", 0, control("Jump", "VirtualButton", 900, 500, 140, 140)),
                 canvas("Pop", 10, panel("Pause", control("Resume", "Button", 860, 520, 220, 90)))}),
          {"warning: the controls 'Controls/Jump' (x 900 to 1040, y 500 to 640) and "
-          "'Pop/Pause/Resume' (x 860 to 1080, y 520 to 610" + kOverlap}},
+          "'Pop/Pause/Resume' (x 860 to 1080, y 520 to 610" +
+          kOverlap}},
         {"controls that share an edge, and a control inside a control",
          scene({canvas("HUD", 0,
                        control("Action", "Button", 1640, 800, 160, 160) + ", " +
@@ -144,9 +150,12 @@ TEST_F(ControlOverlapRule, WarnsAboutControlsThatCanShowTogetherAndOverlap) {
 TEST_F(ControlOverlapRule, ADeclarationMustNameTwoPanelsNeitherInsideTheOther) {
     const std::string controls =
         canvas("Controls", 0, panel("OnFoot", panel("Inner", "")) + ", " + panel("Riding", ""));
-    EXPECT_EQ(check(scene({controls, R"({"name": "One", "components": [{"type": "ExclusivePanels", "panels": [{"ref": "OnFoot"}]}]})"})),
-              std::vector<std::string>{
-                  "problem: lists fewer than two panels; there is nothing to switch between"});
+    EXPECT_EQ(
+        check(scene(
+            {controls,
+             R"({"name": "One", "components": [{"type": "ExclusivePanels", "panels": [{"ref": "OnFoot"}]}]})"})),
+        std::vector<std::string>{
+            "problem: lists fewer than two panels; there is nothing to switch between"});
     EXPECT_EQ(check(scene({controls, exclusive("OnFoot", "Inner")})),
               std::vector<std::string>{
                   "problem: 'Inner' is inside 'OnFoot', so it shows whenever that panel does"});

@@ -26,8 +26,7 @@ namespace engine {
 enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane };
 template <>
 struct EnumNames<MeshKind> {
-    static constexpr std::string_view names[] = {"Box", "Sphere", "Capsule", "Cylinder",
-                                                 "Plane"};
+    static constexpr std::string_view names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
 };
 
 class MeshRenderer : public Behaviour {

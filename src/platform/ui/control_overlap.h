@@ -17,7 +17,8 @@
 // - a control and one inside it;
 // - a control under a popup: the one on top sits on a panel (a parent with a graphic that
 //   takes presses) drawn over the other and covering the whole overlap, which hides the
-//   lower control there rather than crowding it. The check runs as a rule of each root canvas, pairing its
+//   lower control there rather than crowding it. The check runs as a rule of each root canvas,
+//   pairing its
 // controls with its own and with those of the root canvases after it, so each pair is judged
 // once.
 #include <string>

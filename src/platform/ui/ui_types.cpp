@@ -5,8 +5,8 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/exclusive_panels.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/minimap_marker.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/minimap_marker.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_events.h"
 

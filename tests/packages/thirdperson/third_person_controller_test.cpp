@@ -20,8 +20,8 @@ struct WalkCase {
     float stick;                    // "Vertical" set by code (0: none)
     bool camera;                    // a camera tagged "MainCamera"
     float cameraYaw, cameraPitch;
-    glm::vec2 direction;  // expected, planar (x, z)
-    float speed;          // expected m/s
+    glm::vec2 direction;   // expected, planar (x, z)
+    float speed;           // expected m/s
     bool walking = false;  // walk mode, as the on-screen toggle sets it
 };
 
