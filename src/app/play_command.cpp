@@ -96,12 +96,24 @@ int runPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return runGame(options.run, out, err, &frontEnd, "outrider play");
     }
     RunOptions headless = options.run;
+    std::string notice = "outrider play: no window (" + why + "); running headless";
     if (headless.script.empty()) {
         const std::filesystem::path demo = contentDir(headless.content) / kDemoScript;
-        if (std::filesystem::exists(demo)) headless.script = demo.string();
+        if (std::filesystem::exists(demo)) {
+            headless.script = demo.string();
+            headless.summary = true;
+            notice += " on the demo " + headless.script;
+            // A demo is a show, not the player's game: it keeps no progress unless asked to,
+            // so it plays the same every time and never closes a level of the real store.
+            if (headless.store.empty()) {
+                headless.store = ":memory:";
+                notice += ", with a store in memory (give --store to keep its progress)";
+            }
+        }
+    } else {
+        notice += " on " + headless.script;
     }
-    err << "outrider play: no window (" << why << "); running headless"
-        << (headless.script.empty() ? std::string() : " on " + headless.script) << '\n';
+    err << notice << '\n';
     return runGame(headless, out, err, nullptr, "outrider play");
 }
 

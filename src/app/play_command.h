@@ -9,7 +9,9 @@
 // Where no window can be opened (no display, no OpenGL ES 3.0), or with --headless, it says
 // so on standard error and runs the game headless instead: the given script, else the
 // content's demo script (scripts/demo.txt, which plays one level from the menu), printing
-// the log.
+// the log. The demo plays on a store in memory unless --store is given, so it never touches
+// the player's saved game, and it ends with a summary line on standard error
+// ("demo: Level 1 won in 32.5 s of game time").
 #include <ostream>
 #include <string>
 

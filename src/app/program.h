@@ -7,7 +7,9 @@
 namespace outrider {
 
 // Returns the exit status: the command's, or CLI11's for bad arguments (after printing its
-// message) and 0 for --help and --version.
-int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// message) and 0 for --help and --version. `outputDescriptor` is the open file behind `out`
+// (main: standard output), so a log sent there is never written over the store; -1: none.
+int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               int outputDescriptor = -1);
 
 }  // namespace outrider

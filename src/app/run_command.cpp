@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <utility>
@@ -15,33 +17,15 @@
 #include "platform/content/record_file.h"
 #include "platform/content/scene_loader.h"
 #include "platform/runtime/runtime.h"
+#include "play_through.h"
 #include "program_settings.h"
+#include "run_arguments.h"
 #include "script_runner.h"
 
 namespace outrider {
 namespace {
 
 namespace content = engine::content;
-
-const CLI::Validator kFinite(
-    [](std::string& text) -> std::string {
-        double v = 0;
-        try {
-            v = std::stod(text);
-        } catch (const std::exception&) {
-            return "not a number: " + text;
-        }
-        return std::isfinite(v) ? "" : "not a finite number: " + text;
-    },
-    "FINITE");
-
-const CLI::Validator kCount(
-    [](std::string& text) -> std::string {
-        const bool digits =
-            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-        return digits ? "" : "not a whole number, 0 or more: " + text;
-    },
-    "COUNT");
 
 // Every scene a script loads must be in the content folder, checked before the run starts.
 void checkScriptScenes(const Script& script, const content::ContentIndex& index) {
@@ -72,26 +56,33 @@ CLI::App* addRunCommand(CLI::App& cli, RunOptions& o) {
 void addRunOptions(CLI::App& command, RunOptions& o) {
     CLI::App* run = &command;
     run->add_option("--content", o.content,
-                    "Content folder (default: $OUTRIDER_CONTENT, else this build's content/)");
-    run->add_option("--scene", o.scene, "Scene to start in (default: the settings' firstScene)");
+                    "Content folder (default: $OUTRIDER_CONTENT, else this build's content/)")
+        ->check(notEmptyOption());
+    run->add_option("--scene", o.scene, "Scene to start in (default: the settings' firstScene)")
+        ->check(notEmptyOption());
     run->add_option("--script", o.script,
-                    "Script of player actions to play (see src/app/README.md)");
+                    "Script of player actions to play (see src/app/README.md)")
+        ->check(notEmptyOption());
     CLI::Option* seconds =
         run->add_option("-s,--seconds", o.seconds,
                         "Seconds to run on after the script (without one: the run's length, "
                         "default 30)")
-            ->check(CLI::NonNegativeNumber & kFinite);
-    CLI::Option* frames = run->add_option(
-        "--frames", o.frames, "Frames to run on after the script, instead of --seconds");
-    // Without this CLI11 would read "-1" as the largest count, a run without end.
-    frames->check(kCount);
+            ->check(secondsOption(kMostSeconds));
+    // Checked as text: CLI11 alone would read "-1" as the largest count, a run without end.
+    CLI::Option* frames =
+        run->add_option("--frames", o.frames,
+                        "Frames to run on after the script, instead of --seconds")
+            ->check(countOption(kMostFrames));
     seconds->excludes(frames);
     run->add_option("--dt", o.frameTime, "Frame time in seconds (default 1/60)")
-        ->check(CLI::PositiveNumber & kFinite);
-    run->add_option("--seed", o.seed, "Seed of the random source");
+        ->check(positiveOption());
+    run->add_option("--seed", o.seed, "Seed of the random source")
+        ->check(countOption(UINT64_MAX));
     run->add_option("--store", o.store,
-                    "Store file (default: the user's data directory; :memory: for none)");
-    run->add_option("--log", o.logFile, "Write the log to this file instead of standard output");
+                    "Store file (default: the user's data directory; :memory: for none)")
+        ->check(notEmptyOption());
+    run->add_option("--log", o.logFile, "Write the log to this file instead of standard output")
+        ->check(notEmptyOption());
 }
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -100,6 +91,8 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
 
 int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, FrontEnd* frontEnd,
             std::string_view command) {
+    if (auto refused = refuseLogOnStore(options, options.outputDescriptor, command, err))
+        return *refused;
     // Everything that can be wrong with the content or the script is found before a frame runs.
     Script script;
     std::shared_ptr<const content::ContentIndex> index;
@@ -144,17 +137,21 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
         }
     }
     std::ostream& logOut = options.logFile.empty() ? out : logFile;
+    LogEcho echo;
+    PlayThrough playThrough(script);
+    echo.onLine = [&playThrough](std::string_view line) { playThrough.see(line); };
 
     registerMissionTypes();
     // Bounded: a long run keeps only recent lines; every line is echoed as it is written,
     // the services' own start-up lines (the store's faults) included.
     ro.maxKeptLogLines = 10000;
     if (frontEnd) frontEnd->prepare(ro, index);
-    engine::Runtime rt = engine::makeRuntime(ro, [&logOut](engine::Log& log) {
-        echoLogTo(log, logOut);
+    engine::Runtime rt = engine::makeRuntime(ro, [&logOut, &echo](engine::Log& log) {
+        echoLogTo(log, logOut, &echo);
         return true;
     });
     engine::Engine& e = *rt.engine;
+    playThrough.start(e);
     applySettings(settings, rt);
 
     content::registerScenes(index, e.scenes());
@@ -197,7 +194,18 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
     }
     e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(),
                              e.time().time()));
+    if (echo.writeFailed) {
+        err << command << ": cannot write the log to "
+            << (options.logFile.empty() ? std::string("the output")
+                                        : "'" + options.logFile + "'")
+            << ": " << std::strerror(echo.writeError ? echo.writeError : EIO)
+            << " (the run's log is incomplete)\n";
+        return 1;
+    }
+    if (options.summary) err << playThrough.summary(e) << '\n';
     if (runner.failures() > 0) {
+        if (const std::string why = playThrough.missed(); !why.empty())
+            err << command << ": " << why << '\n';
         err << command << ": " << runner.failures() << " script command"
             << (runner.failures() == 1 ? "" : "s") << " failed (error lines in the log)\n";
         return 3;

@@ -9,10 +9,11 @@
 // and --seconds or --frames say how long the run goes on once the script has ended; when
 // neither is given the run stops with the script.
 //
-// Exit status: 0 when the run went through; 1 when the log file cannot be written; 2 for a
-// content error (the folder, settings.json, the first scene, an unknown --scene) or a bad
-// script (nothing is run then); 3 when the run went through but script commands failed
-// (each is an error line in the log).
+// Exit status: 0 when the run went through; 1 when the log cannot be opened or written (a full
+// disk, say: the run's record is lost); 2 for a content error (the folder, settings.json, the
+// first scene, an unknown --scene), a bad script or a log that would write over the store
+// (nothing is run then); 3 when the run went through but script commands failed (each is an
+// error line in the log).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +45,12 @@ struct RunOptions {
     std::uint64_t seed = 1;
     std::string store;    // empty: the user's data directory; ":memory:" for none
     std::string logFile;  // empty: the output stream
+    // The file behind the output stream (the program's standard output; -1: none known), so
+    // that a log sent there never writes over the store.
+    int outputDescriptor = -1;
+    // Set for the demo: a closing summary line on the error stream, naming the level played
+    // (from the script's first line, "# wins: Level 1") and how it ended.
+    bool summary = false;
 };
 
 // What a window adds to a run: its own services, a look at every frame, and a loop on the

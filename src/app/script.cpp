@@ -7,9 +7,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/input/key_names.h"
 
@@ -82,7 +84,7 @@ public:
     LineParser(const Script& script, int line) : script_(script), line_(line) {}
 
     [[noreturn]] void fail(const std::string& message) const {
-        throw ScriptError(script_.where(line_) + ": " + message);
+        throw ScriptError(script_.where(line_) + ": " + escapeControlBytes(message));
     }
 
     // One command from a line with its comment cut off; false for a line with no command.
@@ -215,7 +217,7 @@ private:
 }  // namespace
 
 std::string Script::where(int line) const {
-    return fmt::format("{}:{}", file, line);
+    return fmt::format("{}:{}", escapeControlBytes(file), line);
 }
 
 const char* commandName(ScriptCommand::Kind kind) {
@@ -227,6 +229,11 @@ const char* commandName(ScriptCommand::Kind kind) {
 Script parseScript(std::string_view text, std::string file) {
     Script script;
     script.file = std::move(file);
+    const std::string_view first = trimmed(text.substr(0, text.find('\n')));
+    for (auto [heading, level] : {std::pair{std::string_view("# wins: "), &script.wins},
+                                  std::pair{std::string_view("# loses: "), &script.loses}})
+        if (first.substr(0, heading.size()) == heading)
+            *level = std::string(trimmed(first.substr(heading.size())));
     int lineNumber = 0;
     while (!text.empty() || lineNumber == 0) {
         ++lineNumber;
@@ -243,14 +250,68 @@ Script parseScript(std::string_view text, std::string file) {
 }
 
 Script readScript(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ScriptError(
-            fmt::format("{}: cannot read the script: {}", path.string(), std::strerror(errno)));
+    const std::string name = escapeControlBytes(path.string());
+    auto refuse = [&](const std::string& why) { return ScriptError(name + ": " + why); };
+    // Only a file or a pipe holds a script: a directory cannot be read as one, and a device
+    // (/dev/zero, a terminal) could give bytes without end.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw refuse(fmt::format("cannot read the script: {}", std::strerror(errno)));
+    auto kindRefused = [&](const struct stat& s) {
+        if (S_ISDIR(s.st_mode)) return refuse("cannot read the script: it is a directory");
+        return refuse("cannot read the script: it is a device or a socket, not a file");
+    };
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) throw kindRefused(st);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw refuse(fmt::format("cannot read the script: {}", std::strerror(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    // Checked again on the file opened: the path may have changed in between.
+    if (::fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)))
+        throw kindRefused(st);
+    const auto tooLarge = [&] {
+        return refuse(fmt::format("the script is larger than {} MiB; no script is that long",
+                                  kMaxScriptBytes >> 20));
+    };
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxScriptBytes)
+        throw tooLarge();
+    std::string text;
+    std::size_t lineStart = 0;
+    int lineNumber = 1;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw refuse(fmt::format("cannot read the script: {}", std::strerror(errno)));
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) throw tooLarge();
+        const std::size_t from = text.size();
+        text.append(chunk, static_cast<std::size_t>(n));
+        for (std::size_t i = from; i < text.size(); ++i) {
+            if (text[i] != '\n') continue;
+            lineStart = i + 1;
+            ++lineNumber;
+        }
+        if (text.size() - lineStart > kMaxScriptLine)
+            throw ScriptError(fmt::format("{}:{}: the line is longer than {} KiB", name,
+                                          lineNumber, kMaxScriptLine >> 10));
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ScriptError(fmt::format("{}: cannot read the script", path.string()));
     return parseScript(text, path.string());
+}
+
+std::string escapeControlBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7f)
+            out += fmt::format("\\x{:02x}", byte);
+        else
+            out += ch;
+    }
+    return out;
 }
 
 std::uint64_t framesFor(double seconds, double frameTime) {

@@ -62,6 +62,10 @@ struct ScriptCommand {
 
 struct Script {
     std::string file;  // as given, for messages
+    // The level a play-through names on its first line, "# wins: Level 1" or
+    // "# loses: Level 8"; empty without such a line.
+    std::string wins;
+    std::string loses;
     std::vector<ScriptCommand> commands;
 
     // "file:line: message", the form of every script error.
@@ -78,8 +82,18 @@ const char* commandName(ScriptCommand::Kind kind);
 
 // Parses a whole script. Throws ScriptError at the first bad line.
 Script parseScript(std::string_view text, std::string file);
-// Reads and parses the file; `path` as given names it in messages. Throws ScriptError.
+// Reads and parses the file; `path` as given names it in messages. Throws ScriptError, also
+// for a directory or a device, and before reading it whole for a file over kMaxScriptBytes or
+// a line over kMaxScriptLine. A pipe is read too (`--script <(...)`), with the same caps.
 Script readScript(const std::filesystem::path& path);
+
+// Far beyond any script a person writes or a tool makes, small enough to read at once.
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+inline constexpr std::size_t kMaxScriptLine = 64u << 10;
+
+// Bytes below 0x20 and 0x7f as \x00 .. \x1f, \x7f, so that a message shows them and a NUL
+// does not cut it short; every other byte (UTF-8 names too) as it is.
+std::string escapeControlBytes(std::string_view text);
 
 // How many frames of `frameTime` seconds make at least `seconds` (up to a rounding error).
 std::uint64_t framesFor(double seconds, double frameTime);

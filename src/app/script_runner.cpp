@@ -57,8 +57,8 @@ bool ScriptRunner::run(const Script& script) {
 void ScriptRunner::fail(const Script& script, const ScriptCommand& command,
                         const std::string& why) {
     ++failures_;
-    session_.runtime().engine->log().error(
-        fmt::format("{}: {}: {}", script.where(command.line), commandName(command.kind), why));
+    session_.runtime().engine->log().error(escapeControlBytes(
+        fmt::format("{}: {}: {}", script.where(command.line), commandName(command.kind), why)));
 }
 
 void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
@@ -127,8 +127,13 @@ void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
             fmt::format("'{}' has no widget to click (button, toggle or drop-down)", c.text));
     const engine::ClickResult result = engine::click(*widget);
     if (result != engine::ClickResult::Clicked) {
-        rt.engine->log().info(fmt::format("{}: click '{}' refused: {}", script.where(c.line),
-                                          c.text, engine::clickResultName(result)));
+        // The game's own rule, and what a player would meet too; but a script that clicks a
+        // button it cannot press has lost its way (a closed level's quest panel, say), so the
+        // run fails, with the same line saying why.
+        ++failures_;
+        rt.engine->log().error(
+            escapeControlBytes(fmt::format("{}: click '{}' refused: {}", script.where(c.line),
+                                           c.text, engine::clickResultName(result))));
     }
 }
 

@@ -9,7 +9,8 @@
 // does not stop the run: it writes an error line to the log, naming the script line, the run
 // goes on, and the failure is counted so that the program can end with a failing status. A
 // click the widget refuses (inactive, not interactable, under a disabled canvas) is the
-// game's own rule at work: it writes an info line saying why, and is no failure.
+// game's own rule at work, and nothing happens; the line says why, and it counts as a failed
+// command too: the script meant to press something it could not.
 #include <cstdint>
 #include <functional>
 #include <string>
