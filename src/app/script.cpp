@@ -289,14 +289,17 @@ Script readScript(const std::filesystem::path& path) {
         if (text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) throw tooLarge();
         const std::size_t from = text.size();
         text.append(chunk, static_cast<std::size_t>(n));
+        const auto lineTooLong = [&] {
+            return ScriptError(fmt::format("{}:{}: the line is longer than {} KiB", name,
+                                           lineNumber, kMaxScriptLine >> 10));
+        };
         for (std::size_t i = from; i < text.size(); ++i) {
             if (text[i] != '\n') continue;
+            if (i - lineStart > kMaxScriptLine) throw lineTooLong();
             lineStart = i + 1;
             ++lineNumber;
         }
-        if (text.size() - lineStart > kMaxScriptLine)
-            throw ScriptError(fmt::format("{}:{}: the line is longer than {} KiB", name,
-                                          lineNumber, kMaxScriptLine >> 10));
+        if (text.size() - lineStart > kMaxScriptLine) throw lineTooLong();
     }
     return parseScript(text, path.string());
 }

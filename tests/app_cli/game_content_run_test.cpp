@@ -1,7 +1,7 @@
 // `outrider run` on the game's own content: a script that walks the player (by `move`) into a
 // quest giver's trigger volume gets the quest panel through real physics, and the accept
-// button is there to press; without the walk the click is refused (a refusal is a line in the
-// log, as a player's click on a hidden button would be, not a failed command).
+// button is there to press; without the walk the click is refused (a line in the log, as a
+// player's click on a hidden button would do nothing, and a failed command: status 3).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,7 +44,7 @@ TEST_F(GameContentRun, WalkingIntoAQuestGiverOpensItsQuestPanel) {
         "frames 5\n"
         "click PopCanvas/QuestSelection/Accept\n",
         "MainScene");
-    EXPECT_EQ(stayed.status, 0) << stayed.err;
+    EXPECT_EQ(stayed.status, 3) << stayed.err;
     EXPECT_NE(stayed.out.find("click 'PopCanvas/QuestSelection/Accept' refused: inactive"),
               std::string::npos)
         << stayed.out;
@@ -113,7 +113,8 @@ TEST_F(GameContentRun, TheRoadFromTheMenuToTheGameAndBack) {
 }
 
 // The main menu of the game's content, pressed as a player would: share, exit and no (the
-// popup goes a second later), rate, then exit and yes, which ends the run.
+// popup goes a second later, so the second no is refused and the run fails), rate, then exit
+// and yes, which ends the run.
 TEST_F(GameContentRun, TheMainMenusButtonsDoWhatTheySay) {
     const Result r = play(
         "frames 2\n"
@@ -127,7 +128,8 @@ TEST_F(GameContentRun, TheMainMenusButtonsDoWhatTheySay) {
         "click PopupCanvas/ExitPopup/Yes\n"
         "wait 5\n",
         "Menu");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err, "outrider run: 1 script command failed (error lines in the log)\n");
     const std::string url = "https://play.google.com/store/apps/details?id=net.tallowmere.outrider";
     const std::string script = scriptFile().string();
     EXPECT_EQ(r.outLines(),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli_support.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -127,6 +128,43 @@ TEST_F(CliTest, TheLighthouseIsOutOfReachOnFoot) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "failed"), lines.end()) << run.out;
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "level won: Level 7"), lines.end());
     EXPECT_EQ(runOutrider({"store", "--store", store, "get", "Level 7"}).out, "0\n");
+}
+
+// A won level is closed for good, so a level script played again on the same store cannot win
+// it: the second run fails on the script's end-popup expectation, and says why in plain words.
+TEST_F(CliTest, ALevelScriptPlayedAgainOnItsStoreSaysTheLevelIsWonAlready) {
+    const std::string script = (kScripts / "level-1.txt").string();
+    const std::string store = (dir_ / "store.db").string();
+    const std::vector<std::string> args{"run", "--content", OUTRIDER_REPOSITORY_CONTENT,
+                                        "--script", script, "--store", store};
+    ASSERT_EQ(runOutrider(args).status, 0);
+    const Result again = runOutrider(args);
+    EXPECT_EQ(again.status, 3);
+    EXPECT_NE(again.err.find("outrider run: " + script + " did not win Level 1: the store (" +
+                             store + ") says Level 1 is won already"),
+              std::string::npos)
+        << again.err;
+    EXPECT_NE(again.out.find("expect: 'PopCanvas/LevelUpPopup' is inactive, expected active"),
+              std::string::npos);
+}
+
+// Without a display, `play` runs the demo headless on a store in memory: the player's own
+// store (the data directory) is never made or touched, so the demo wins every time, and it
+// ends with a summary a newcomer reads.
+TEST_F(CliTest, TheHeadlessDemoLeavesThePlayersStoreAloneAndSumsUp) {
+    testworld::ScopedEnv data("XDG_DATA_HOME", (dir_ / "data").string());
+    testworld::ScopedEnv home("HOME", (dir_ / "home").string());
+    for (int run = 0; run < 2; ++run) {
+        const Result r = runOutrider({"play", "--headless", "--content", OUTRIDER_REPOSITORY_CONTENT});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("with a store in memory (give --store to keep its progress)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("\ndemo: Level 1 won in "), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("\nran "), std::string::npos);  // the log's last line stays
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "data"));
+    EXPECT_FALSE(fs::exists(dir_ / "home"));
 }
 
 // "level-1.txt" is the case "level_1".

@@ -57,7 +57,8 @@ TEST_F(RunCommand, ClicksFollowTheWidgetsRulesAndMissingObjectsFailTheRun) {
         "move Nobody 1 2 3\n"
         "frames 1\n");
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "outrider run: 3 script commands failed (error lines in the log)\n");
+    // The refused click counts too: the script meant to press it.
+    EXPECT_EQ(r.err, "outrider run: 4 script commands failed (error lines in the log)\n");
     const std::string script = (dir_ / "script.txt").string();
     EXPECT_THAT(
         r.outLines(),
