@@ -38,8 +38,10 @@ void PlayThrough::see(std::string_view line) {
 }
 
 std::string PlayThrough::summary(const engine::Engine& engine) const {
-    const std::string level =
-        !won_.empty() ? won_ : !wins_.empty() ? wins_ : !loses_.empty() ? loses_ : "the level";
+    const std::string level = !won_.empty()     ? won_
+                              : !wins_.empty()  ? wins_
+                              : !loses_.empty() ? loses_
+                                                : "the level";
     if (!won_.empty()) return fmt::format("demo: {} won in {:.1f} s of game time", level, endedAt_);
     if (lost_) return fmt::format("demo: {} lost after {:.1f} s of game time", level, endedAt_);
     return fmt::format("demo: {} not won; the run ended after {:.1f} s of game time (see the log)",

@@ -88,7 +88,8 @@ CLI::Validator notEmptyOption() {
 }
 
 bool sameFile(const fs::path& a, const fs::path& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     const bool hasA = ::stat(a.c_str(), &sa) == 0;
     const bool hasB = ::stat(b.c_str(), &sb) == 0;
     if (hasA && hasB) return sameInode(sa, sb);
@@ -115,7 +116,8 @@ std::optional<int> refuseLogOnStore(const RunOptions& o, int outputDescriptor,
                 << ": writing it would destroy the saved game (give --log another file)\n";
             return 2;
         }
-        struct stat out {}, st {};
+        struct stat out {
+        }, st{};
         if (o.logFile.empty() && outputDescriptor >= 0 && ::fstat(outputDescriptor, &out) == 0 &&
             S_ISREG(out.st_mode) && ::stat(file.c_str(), &st) == 0 && sameInode(out, st)) {
             err << command << ": standard output, where the log goes, is " << what

@@ -69,15 +69,13 @@ void addRunOptions(CLI::App& command, RunOptions& o) {
                         "default 30)")
             ->check(secondsOption(kMostSeconds));
     // Checked as text: CLI11 alone would read "-1" as the largest count, a run without end.
-    CLI::Option* frames =
-        run->add_option("--frames", o.frames,
-                        "Frames to run on after the script, instead of --seconds")
-            ->check(countOption(kMostFrames));
+    CLI::Option* frames = run->add_option("--frames", o.frames,
+                                          "Frames to run on after the script, instead of --seconds")
+                              ->check(countOption(kMostFrames));
     seconds->excludes(frames);
     run->add_option("--dt", o.frameTime, "Frame time in seconds (default 1/60)")
         ->check(positiveOption());
-    run->add_option("--seed", o.seed, "Seed of the random source")
-        ->check(countOption(UINT64_MAX));
+    run->add_option("--seed", o.seed, "Seed of the random source")->check(countOption(UINT64_MAX));
     run->add_option("--store", o.store,
                     "Store file (default: the user's data directory; :memory: for none)")
         ->check(notEmptyOption());
@@ -196,8 +194,7 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
                              e.time().time()));
     if (echo.writeFailed) {
         err << command << ": cannot write the log to "
-            << (options.logFile.empty() ? std::string("the output")
-                                        : "'" + options.logFile + "'")
+            << (options.logFile.empty() ? std::string("the output") : "'" + options.logFile + "'")
             << ": " << std::strerror(echo.writeError ? echo.writeError : EIO)
             << " (the run's log is incomplete)\n";
         return 1;

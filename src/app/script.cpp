@@ -66,16 +66,24 @@ bool isObjectPath(std::string_view path) {
 }
 
 const std::pair<std::string_view, Kind> kCommands[] = {
-    {"wait", Kind::Wait},       {"frames", Kind::Frames}, {"press", Kind::Press},
-    {"release", Kind::Release}, {"tap", Kind::Tap},       {"click", Kind::Click},
-    {"move", Kind::Move},       {"turn", Kind::Turn},     {"load", Kind::Load},
-    {"expect", Kind::Expect},   {"screenshot", Kind::Screenshot},
+    {"wait", Kind::Wait},
+    {"frames", Kind::Frames},
+    {"press", Kind::Press},
+    {"release", Kind::Release},
+    {"tap", Kind::Tap},
+    {"click", Kind::Click},
+    {"move", Kind::Move},
+    {"turn", Kind::Turn},
+    {"load", Kind::Load},
+    {"expect", Kind::Expect},
+    {"screenshot", Kind::Screenshot},
 };
 
 // Screenshot names become file names: no separators, dots or anything a shell would read.
 bool isScreenshotName(std::string_view name) {
     return !name.empty() && name.size() <= 64 &&
-           name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") ==
+           name.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") ==
                std::string_view::npos;
 }
 
@@ -175,9 +183,10 @@ public:
                 break;
             case Kind::Screenshot:
                 if (!isScreenshotName(rest))
-                    fail(fmt::format("'screenshot' takes a name of letters, digits, '-' and '_' "
-                                     "(up to 64), not '{}'",
-                                     rest));
+                    fail(
+                        fmt::format("'screenshot' takes a name of letters, digits, '-' and '_' "
+                                    "(up to 64), not '{}'",
+                                    rest));
                 c.text = std::string(rest);
                 break;
         }

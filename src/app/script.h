@@ -45,7 +45,17 @@ namespace outrider {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Press, Release, Tap, Click, Move, Turn, Load, Expect, Screenshot
+        Wait,
+        Frames,
+        Press,
+        Release,
+        Tap,
+        Click,
+        Move,
+        Turn,
+        Load,
+        Expect,
+        Screenshot
     };
     Kind kind = Kind::Frames;
     int line = 0;

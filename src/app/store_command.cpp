@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
+#include "run_arguments.h"
 
 namespace outrider {
 namespace {
@@ -94,7 +95,8 @@ std::string formatFloat(float value) {
 CLI::App* addStoreCommand(CLI::App& cli, StoreCommandOptions& o) {
     CLI::App* store = cli.add_subcommand("store", "Read and change the game's store");
     store->require_subcommand(1);
-    store->add_option("--store", o.store, "Store file (default: the user's data directory)");
+    store->add_option("--store", o.store, "Store file (default: the user's data directory)")
+        ->check(notEmptyOption());
     auto action = [&](const char* name, const char* what) {
         CLI::App* sub = store->add_subcommand(name, what);
         sub->fallthrough();  // --store may come after the action too

@@ -41,9 +41,9 @@ protected:
         CliTest::SetUp();
         // A real store with a value in it, and other names for its file.
         store_ = dir_ / "store.db";
-        ASSERT_EQ(runOutrider({"store", "--store", store_.string(), "set", "Score", "int", "7"})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            runOutrider({"store", "--store", store_.string(), "set", "Score", "int", "7"}).status,
+            0);
         fs::create_symlink(store_, dir_ / "link.db");
         fs::create_hard_link(store_, dir_ / "hard.db");
         fs::create_symlink(dir_ / "new.db", dir_ / "dangling.log");
@@ -67,39 +67,64 @@ TEST_F(BadArguments, EachIsRefusedBeforeAnythingIsOpened) {
     const std::string range = "is not a whole number from 0 to ";
     const Case cases[] = {
         // The log onto the store: the saved game would be emptied before the store opened it.
-        {"the log is the store", {"--log", "{dir}/store.db"}, 2,
+        {"the log is the store",
+         {"--log", "{dir}/store.db"},
+         2,
          "the log '{dir}/store.db' is the store '{dir}/store.db': writing it would destroy"},
-        {"the log is the store by another name", {"--log", "{dir}/folder/../store.db"}, 2,
+        {"the log is the store by another name",
+         {"--log", "{dir}/folder/../store.db"},
+         2,
          "is the store '{dir}/store.db'"},
-        {"the log is a symbolic link to the store", {"--log", "{dir}/link.db"}, 2,
+        {"the log is a symbolic link to the store",
+         {"--log", "{dir}/link.db"},
+         2,
          "the log '{dir}/link.db' is the store"},
-        {"the log is a hard link to the store", {"--log", "{dir}/hard.db"}, 2,
+        {"the log is a hard link to the store",
+         {"--log", "{dir}/hard.db"},
+         2,
          "the log '{dir}/hard.db' is the store"},
         {"a dangling link to a store not made yet",
-         {"--log", "{dir}/dangling.log", "--store", "{dir}/new.db"}, 2,
+         {"--log", "{dir}/dangling.log", "--store", "{dir}/new.db"},
+         2,
          "the log '{dir}/dangling.log' is the store '{dir}/new.db'"},
-        {"the log is the store's journal", {"--log", "{dir}/store.db-wal"}, 2,
+        {"the log is the store's journal",
+         {"--log", "{dir}/store.db-wal"},
+         2,
          "is the store's journal '{dir}/store.db-wal'"},
         {"the log is a folder", {"--log", "{dir}/folder"}, 1, "cannot write the log to"},
         // Scripts that are not files, or too large to be one.
-        {"the script is a folder", {"--script", "{dir}/folder"}, 2,
+        {"the script is a folder",
+         {"--script", "{dir}/folder"},
+         2,
          "{dir}/folder: cannot read the script: it is a directory"},
-        {"the script is a device", {"--script", "/dev/zero"}, 2,
+        {"the script is a device",
+         {"--script", "/dev/zero"},
+         2,
          "/dev/zero: cannot read the script: it is a device"},
-        {"the script is over 16 MiB", {"--script", "{dir}/huge.txt"}, 2,
+        {"the script is over 16 MiB",
+         {"--script", "{dir}/huge.txt"},
+         2,
          "huge.txt: the script is larger than 16 MiB"},
-        {"a script line over 64 KiB", {"--script", "{dir}/long-line.txt"}, 2,
+        {"a script line over 64 KiB",
+         {"--script", "{dir}/long-line.txt"},
+         2,
          "long-line.txt:2: the line is longer than 64 KiB"},
-        {"control bytes in a bad line are shown", {"--script", "{dir}/nul.txt"}, 2,
+        {"control bytes in a bad line are shown",
+         {"--script", "{dir}/nul.txt"},
+         2,
          "nul.txt:2: unknown command 'j\\x00mp\\x1b'"},
         // Numbers out of range.
-        {"frames beyond any run", {"--frames", "99999999999999999999999"}, 105,
+        {"frames beyond any run",
+         {"--frames", "99999999999999999999999"},
+         105,
          "--frames: '99999999999999999999999' " + range + "1000000000"},
         {"frames just over the most", {"--frames", "1000000001"}, 105, "--frames: '1000000001' "},
         {"negative frames", {"--frames", "-1"}, 105, "--frames: '-1' " + range},
         {"negative seed", {"--seed", "-1"}, 105, "--seed: '-1' " + range + "18446744073709551615"},
         {"seed over 64 bits", {"--seed", "18446744073709551616"}, 105, "--seed: "},
-        {"negative seconds", {"--seconds", "-1"}, 105,
+        {"negative seconds",
+         {"--seconds", "-1"},
+         105,
          "--seconds: '-1' is not a number of seconds from 0 to 10000000"},
         {"seconds beyond any run", {"--seconds", "1e300"}, 105, "--seconds: '1e300' is not"},
         {"frame time of 0", {"--dt", "0"}, 105, "--dt: must be more than 0, not 0"},
@@ -109,8 +134,16 @@ TEST_F(BadArguments, EachIsRefusedBeforeAnythingIsOpened) {
         {"empty content", {"--content", ""}, 105, "--content: must not be empty"},
         {"empty script", {"--script", ""}, 105, "--script: must not be empty"},
         {"empty log", {"--log", ""}, 105, "--log: must not be empty"},
-        {"empty store for play", {"--store", "", "--headless"}, 105, "--store: must not be empty",
+        {"empty store for play",
+         {"--store", "", "--headless"},
+         105,
+         "--store: must not be empty",
          "play"},
+        {"empty store for the store command",
+         {"--store", "", "dump"},
+         105,
+         "--store: must not be empty",
+         "store"},
         {"unknown command", {}, 106, "outrider: unknown command 'jmp'", "jmp"},
     };
     const auto before = snapshot(dir_);
@@ -125,7 +158,7 @@ TEST_F(BadArguments, EachIsRefusedBeforeAnythingIsOpened) {
         auto given = [&](const char* option) {
             return std::find(c.args.begin(), c.args.end(), option) != c.args.end();
         };
-        if (std::string_view(c.command) != "jmp") {
+        if (std::string_view(c.command) == "run" || std::string_view(c.command) == "play") {
             if (!given("--store")) args.insert(args.end(), {"--store", store_.string()});
             if (!given("--content"))
                 args.insert(args.end(), {"--content", fixture("content").string()});
@@ -148,8 +181,8 @@ TEST_F(BadArguments, StandardOutputOnTheStoreIsRefused) {
     const int fd = ::open(store_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     const std::string storeArg = store_.string(), content = fixture("content").string();
-    const char* argv[] = {"outrider", "run",      "--store", storeArg.c_str(), "--content",
-                          content.c_str(), "--frames", "5"};
+    const char* argv[] = {"outrider",  "run",           "--store",  storeArg.c_str(),
+                          "--content", content.c_str(), "--frames", "5"};
     std::ostringstream out, err;
     const int status = outrider::runProgram(8, argv, out, err, fd);
     ::close(fd);
@@ -170,8 +203,8 @@ TEST_F(BadArguments, ALogThatCannotBeWrittenFailsTheRun) {
     std::ostream out(&full);
     std::ostringstream err;
     const std::string content = fixture("content").string();
-    const char* argv[] = {"outrider", "run", "--store", ":memory:", "--content", content.c_str(),
-                          "--frames", "5"};
+    const char* argv[] = {
+        "outrider", "run", "--store", ":memory:", "--content", content.c_str(), "--frames", "5"};
     EXPECT_EQ(outrider::runProgram(8, argv, out, err), 1);
     EXPECT_NE(err.str().find("outrider run: cannot write the log to the output: "),
               std::string::npos)

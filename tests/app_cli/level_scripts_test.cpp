@@ -135,8 +135,8 @@ TEST_F(CliTest, TheLighthouseIsOutOfReachOnFoot) {
 TEST_F(CliTest, ALevelScriptPlayedAgainOnItsStoreSaysTheLevelIsWonAlready) {
     const std::string script = (kScripts / "level-1.txt").string();
     const std::string store = (dir_ / "store.db").string();
-    const std::vector<std::string> args{"run", "--content", OUTRIDER_REPOSITORY_CONTENT,
-                                        "--script", script, "--store", store};
+    const std::vector<std::string> args{
+        "run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--script", script, "--store", store};
     ASSERT_EQ(runOutrider(args).status, 0);
     const Result again = runOutrider(args);
     EXPECT_EQ(again.status, 3);
@@ -155,7 +155,8 @@ TEST_F(CliTest, TheHeadlessDemoLeavesThePlayersStoreAloneAndSumsUp) {
     testworld::ScopedEnv data("XDG_DATA_HOME", (dir_ / "data").string());
     testworld::ScopedEnv home("HOME", (dir_ / "home").string());
     for (int run = 0; run < 2; ++run) {
-        const Result r = runOutrider({"play", "--headless", "--content", OUTRIDER_REPOSITORY_CONTENT});
+        const Result r =
+            runOutrider({"play", "--headless", "--content", OUTRIDER_REPOSITORY_CONTENT});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("with a store in memory (give --store to keep its progress)"),
                   std::string::npos)

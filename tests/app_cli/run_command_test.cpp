@@ -88,8 +88,9 @@ TEST_F(RunCommand, ExpectFailsTheRunWhenAnObjectIsNotAsSaid) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], script + ":2: expect: 'Canvas/Title' is active, expected inactive");
     EXPECT_EQ(lines[1], script + ":3: expect: no object at 'Nobody'");
-    EXPECT_EQ(lines[2], script + ":6: expect: 'Canvas/Title' is at (3.00, 0.00, 4.00), 5.00 m "
-                                 "from (0, 0, 0), expected within 4.9");
+    EXPECT_EQ(lines[2], script +
+                            ":6: expect: 'Canvas/Title' is at (3.00, 0.00, 4.00), 5.00 m "
+                            "from (0, 0, 0), expected within 4.9");
 }
 
 TEST_F(RunCommand, MovePlacesTheObjectAndLoadChangesTheScene) {
