@@ -74,12 +74,12 @@ std::vector<content::Problem> emptyScenePlayed(const content::ContentIndex& inde
         if (!entry) return;  // a missing first scene is told already
         if (std::optional<std::string> at = emptySceneAt(*entry))
             out.push_back({entry->file, *at,
-                           fmt::format("{} has no objects: play {} on an empty screen with no "
+                           fmt::format("{} has no objects: play {} an empty screen with no "
                                        "way on",
                                        which, play)});
     };
-    wanted(first, "the first scene", "starts");
-    if (gameplay != first) wanted(gameplay, "the gameplay scene", "goes on");
+    wanted(first, "the first scene", "starts on");
+    if (gameplay != first) wanted(gameplay, "the gameplay scene", "comes to");
     return out;
 }
 

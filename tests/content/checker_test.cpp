@@ -3,10 +3,13 @@
 #include "platform/content/checker.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "loader_test_types.h"
+#include "scratch_folder.h"
 #include "test_world.h"
 
 namespace {
@@ -87,6 +90,24 @@ TEST(Checker, TheGoodFolderHasNoProblems) {
     testworld::TestWorld w;
     const ContentIndex index = ContentIndex::scan(kFixtures / "scenes/good");
     EXPECT_EQ(texts(checkContent(index, w.engine())), std::vector<std::string>{});
+}
+
+// What the index skipped is said first, as warnings: they are about the folder, before any
+// file in it.
+TEST(Checker, WhatTheIndexSkippedComesFirstAsWarnings) {
+    loadertest::registerTypes();
+    testworld::TestWorld w;
+    testworld::ScratchFolder scratch;
+    const std::filesystem::path root = scratch.path() / "content";
+    std::filesystem::copy(kFixtures / "scenes/broken", root,
+                          std::filesystem::copy_options::recursive);
+    ASSERT_EQ(::mkfifo((root / "scenes" / "Pipe.scene.json").c_str(), 0600), 0);
+    const ContentIndex index = ContentIndex::scan(root);
+    const auto found = texts(checkContent(index, w.engine()));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(),
+              "scenes/Pipe.scene.json: warning: skipped: it is a fifo, not a regular file");
+    EXPECT_EQ(found[1].rfind("prefabs/bad.prefab.json:", 0), 0u) << found[1];
 }
 
 }  // namespace
