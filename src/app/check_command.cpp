@@ -121,8 +121,7 @@ std::vector<content::Problem> checkProgramContent(const content::ContentIndex& i
     return problems;
 }
 
-bool contentPlays(const content::ContentIndex& index, std::ostream& err,
-                  std::string_view command) {
+bool contentPlays(const content::ContentIndex& index, std::ostream& err, std::string_view command) {
     const std::vector<content::Problem> problems = checkProgramContent(index);
     for (const content::Problem& p : problems) err << p.text() << '\n';
     const auto faults = static_cast<std::size_t>(std::count_if(

@@ -53,8 +53,9 @@ protected:
 
 TEST_F(ContentGate, RunAndPlayDoNotStartOnContentThatCheckRefuses) {
     // A scene the run never loads: only the check sees it.
-    const fs::path root = content({{"scenes/Yard.scene.json",
-                                    R"({"objects": [{"name": "Y", "components": [{"type": "Nope"}]}]})"}});
+    const fs::path root =
+        content({{"scenes/Yard.scene.json",
+                  R"({"objects": [{"name": "Y", "components": [{"type": "Nope"}]}]})"}});
     const std::string fault =
         "scenes/Yard.scene.json:/objects/0/components/0/type: unknown component type 'Nope'";
     for (const bool play : {false, true}) {
@@ -152,8 +153,8 @@ TEST_F(ContentGate, TheFirstAndTheGameplaySceneMustHoldObjects) {
 // Parsing holds several times a file's size in memory: a file over the cap is refused from
 // its size alone (sparse files here, so nothing is written or read).
 TEST_F(ContentGate, ScenesAndPrefabsOverTheSizeCapAreRefusedBeforeTheyAreRead) {
-    const fs::path root = content({{"scenes/Huge.scene.json", "{}"},
-                                   {"prefabs/huge.prefab.json", "{}"}});
+    const fs::path root =
+        content({{"scenes/Huge.scene.json", "{}"}, {"prefabs/huge.prefab.json", "{}"}});
     for (const char* file : {"scenes/Huge.scene.json", "prefabs/huge.prefab.json"})
         fs::resize_file(root / file, engine::content::JsonDocument::kMaxFileBytes + 1);
     const std::string why =
@@ -173,15 +174,15 @@ TEST_F(ContentGate, ScenesAndPrefabsOverTheSizeCapAreRefusedBeforeTheyAreRead) {
 // use it.
 TEST_F(ContentGate, CheckTellsABrokenPrefabsOwnFaultBeforeWhatItBreaks) {
     const char* follower = R"({"type": "CameraFollow", "target": {"ref": "cart"}})";
-    const fs::path root = content(
-        {{"prefabs/cart.prefab.json", R"({"object": {"name": "Cart",}})"},
-         {"prefabs/a-team.prefab.json",
-          std::string(R"({"object": {"name": "Team", "components": [)") + follower +
-              R"(], "children": [{"id": "cart", "prefab": "cart"}]}})"},
-         {"scenes/Yard.scene.json",
-          std::string(R"({"objects": [{"id": "cart", "prefab": "cart"}, {"name": "Cam", )"
-                      R"("components": [)") +
-              follower + "]}]}"}});
+    const fs::path root =
+        content({{"prefabs/cart.prefab.json", R"({"object": {"name": "Cart",}})"},
+                 {"prefabs/a-team.prefab.json",
+                  std::string(R"({"object": {"name": "Team", "components": [)") + follower +
+                      R"(], "children": [{"id": "cart", "prefab": "cart"}]}})"},
+                 {"scenes/Yard.scene.json",
+                  std::string(R"({"objects": [{"id": "cart", "prefab": "cart"}, {"name": "Cam", )"
+                              R"("components": [)") +
+                      follower + "]}]}"}});
     const Result c = check(root);
     EXPECT_EQ(c.status, 1);
     EXPECT_EQ(c.outLines(),

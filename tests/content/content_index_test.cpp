@@ -215,8 +215,9 @@ TEST(ContentIndex, SettingsThatAreNotAFileAreSkippedWithAWarning) {
                                     std::pair{folder, "it is a folder, not a file"}}) {
         const ContentIndex index = ContentIndex::scan(root);
         EXPECT_EQ(index.settings(), nullptr);
-        EXPECT_EQ(index.skipped(),
-                  (std::vector<Problem>{{"settings.json", "", std::string("skipped: ") + why, true}}));
+        EXPECT_EQ(
+            index.skipped(),
+            (std::vector<Problem>{{"settings.json", "", std::string("skipped: ") + why, true}}));
     }
 }
 

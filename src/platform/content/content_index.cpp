@@ -126,12 +126,13 @@ std::optional<fs::path> followLink(const fs::path& link, const fs::path& canonic
     }
     const fs::file_status status = fs::status(target, error);
     if (error) {
-        skipped.add(link, "skipped: it is a link to '" + written + "', which cannot be read: " +
-                              reasonFor(error));
+        skipped.add(link, "skipped: it is a link to '" + written +
+                              "', which cannot be read: " + reasonFor(error));
         return std::nullopt;
     }
     if (fs::is_directory(status)) {
-        skipped.add(link, "skipped: it is a link to a folder, and links to folders are not followed");
+        skipped.add(link,
+                    "skipped: it is a link to a folder, and links to folders are not followed");
         return std::nullopt;
     }
     if (!fs::is_regular_file(status)) {
@@ -157,14 +158,14 @@ bool kindFolderListable(const fs::path& base, Skipped& skipped) {
     const fs::file_status status = fs::symlink_status(base, error);
     if (error || status.type() == fs::file_type::not_found) return false;
     if (fs::is_symlink(status)) {
-        skipped.add(base, "skipped: it is a link, and a kind's folder is never followed through one");
+        skipped.add(base,
+                    "skipped: it is a link, and a kind's folder is never followed through one");
         return false;
     }
     if (fs::is_directory(status)) return true;
-    skipped.add(base, fs::is_regular_file(status) ? "skipped: it is a file, not a folder"
-                                                   : "skipped: it is " +
-                                                         specialKind(status.type()) +
-                                                         ", not a folder");
+    skipped.add(base, fs::is_regular_file(status)
+                          ? "skipped: it is a file, not a folder"
+                          : "skipped: it is " + specialKind(status.type()) + ", not a folder");
     return false;
 }
 
@@ -172,8 +173,8 @@ bool kindFolderListable(const fs::path& base, Skipped& skipped) {
 // a hidden folder left out. Symbolic links are followed only as `followLink` says, so nothing
 // outside the content folder can be reached through it; what is skipped (a link that is not
 // followed, a fifo, a socket, a device, a folder named like one of the kind's files: ending in
-// `fileSuffix`, "a <noun> file") is a warning. A missing folder holds nothing; one that cannot be read throws,
-// because what it holds would otherwise silently go missing.
+// `fileSuffix`, "a <noun> file") is a warning. A missing folder holds nothing; one that cannot be
+// read throws, because what it holds would otherwise silently go missing.
 std::vector<Found> listFiles(const fs::path& canonicalRoot, const std::string& folder,
                              bool recursive, std::string_view fileSuffix, std::string_view noun,
                              Skipped& skipped) {
@@ -273,10 +274,12 @@ ContentIndex ContentIndex::scan(const fs::path& root) {
         index.entries_[slot(kind)].emplace(name,
                                            Entry{name, folder + "/" + found.below, found.path});
     };
-    for (const Found& found : listFiles(canonicalRoot, "scenes", false, kSceneSuffix, "scene", skipped))
+    for (const Found& found :
+         listFiles(canonicalRoot, "scenes", false, kSceneSuffix, "scene", skipped))
         if (endsWith(found.below, kSceneSuffix))
             addFound(Kind::Scene, "scenes", found, kSceneSuffix);
-    for (const Found& found : listFiles(canonicalRoot, "prefabs", true, kPrefabSuffix, "prefab", skipped))
+    for (const Found& found :
+         listFiles(canonicalRoot, "prefabs", true, kPrefabSuffix, "prefab", skipped))
         if (endsWith(found.below, kPrefabSuffix))
             addFound(Kind::Prefab, "prefabs", found, kPrefabSuffix);
     for (const Found& found : listFiles(canonicalRoot, "assets", true, {}, {}, skipped)) {

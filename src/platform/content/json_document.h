@@ -31,8 +31,8 @@ public:
     // nothing, so it may be the one more.
     static constexpr std::size_t kMaxDepth = 128;
 
-    // The largest file `read` takes. Parsing holds some eight to nine times the text in
-    // memory; a file over this is refused from its size, before a byte of it is read.
+    // The largest file `read` takes. Parsing holds several times the text in memory, so a
+    // file over this is refused from its size, before a byte of it is read.
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
     // Reads and parses `path`; `file` is the name used in messages. Throws ContentError.
