@@ -33,14 +33,19 @@ find content tests/content/fixtures -type f -name '*.json' -print0 |
     while IFS= read -r -d '' file; do cp "$file" "$scratch/seeds/${file//\//_}"; done
 cases=()
 [ -d fuzz/cases ] && cases=(fuzz/cases)
+# libFuzzer cuts every input, seeds included, to -max_len: the limit is the largest seed (the
+# gameplay scene, some 260 KB) rounded up to the next 64 KiB, so each seed is seen whole and
+# can still grow a little.
+largest="$(find "$scratch/seeds" "${cases[@]}" -type f -printf '%s\n' | sort -n | tail -n 1)"
+max_len=$(( (${largest:-0} / 65536 + 1) * 65536 ))
 
-echo "== fuzz: scene loader for ${seconds} s, $(ls "$scratch/seeds" | wc -l) seed files"
+echo "== fuzz: scene loader for ${seconds} s, $(ls "$scratch/seeds" | wc -l) seed files, inputs up to ${max_len} bytes"
 status=0
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$build/fuzz/scene_loader_fuzz" \
     -dict=fuzz/scene.dict -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/finds/" \
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/finds/" \
     "$scratch/corpus" "$scratch/seeds" "${cases[@]}" >"$scratch/log" 2>&1 || status=$?
 tail -n 25 "$scratch/log"
 if [ "$status" -ne 0 ]; then

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "content_location.h"
+#include "frontend/loading_bar_script.h"
 #include "mission/mission_types.h"
 #include "platform/content/checker.h"
 #include "platform/content/content_index.h"
+#include "platform/content/json_document.h"
 #include "platform/runtime/runtime.h"
 #include "program_settings.h"
 
@@ -43,6 +45,57 @@ std::optional<content::Problem> firstSceneProblem(const content::ContentIndex& i
     return content::Problem{entry->file, "/firstScene", why};
 }
 
+// Whether scene file `entry` holds no objects (no "objects", or an empty list). A file the
+// checker refuses (not JSON, not a scene) is not said to be empty: its fault is told already.
+std::optional<std::string> emptySceneAt(const content::ContentIndex::Entry& entry) {
+    try {
+        const content::JsonDocument document = content::JsonDocument::read(entry.path, entry.file);
+        simdjson::dom::object scene;
+        if (document.root().get(scene) != simdjson::SUCCESS) return std::nullopt;
+        simdjson::dom::element objects;
+        if (scene["objects"].get(objects) == simdjson::NO_SUCH_FIELD) return std::string();
+        simdjson::dom::array list;
+        if (objects.get(list) == simdjson::SUCCESS && list.size() == 0)
+            return std::string("/objects");
+    } catch (const content::ContentError&) {
+    }
+    return std::nullopt;
+}
+
+// The scenes play starts in and comes to (the first scene, the gameplay scene the loading
+// screen opens) must hold objects: an empty one is a screen with nothing on it and no way on.
+std::vector<content::Problem> emptyScenePlayed(const content::ContentIndex& index,
+                                               const ProgramSettings& settings) {
+    std::vector<content::Problem> out;
+    const content::ContentIndex::Entry* first = index.scene(settings.firstScene);
+    const content::ContentIndex::Entry* gameplay = index.scene(kGameplayScene);
+    auto wanted = [&](const content::ContentIndex::Entry* entry, const char* which,
+                      const char* play) {
+        if (!entry) return;  // a missing first scene is told already
+        if (std::optional<std::string> at = emptySceneAt(*entry))
+            out.push_back({entry->file, *at,
+                           fmt::format("{} has no objects: play {} an empty screen with no "
+                                       "way on",
+                                       which, play)});
+    };
+    wanted(first, "the first scene", "starts on");
+    if (gameplay != first) wanted(gameplay, "the gameplay scene", "comes to");
+    return out;
+}
+
+// `p` among `problems` in the checker's file order (the index's warnings, prefabs, scenes by
+// name, settings.json): after every problem of its own scene file and those before it.
+void insertInFileOrder(std::vector<content::Problem>& problems, std::size_t skipped,
+                       content::Problem p) {
+    auto before = [&](const content::Problem& q) {
+        if (q.file.rfind("prefabs/", 0) == 0) return true;
+        return q.file.rfind("scenes/", 0) == 0 && q.file <= p.file;
+    };
+    std::size_t i = std::min(skipped, problems.size());
+    while (i < problems.size() && before(problems[i])) ++i;
+    problems.insert(problems.begin() + static_cast<std::ptrdiff_t>(i), std::move(p));
+}
+
 }  // namespace
 
 CLI::App* addCheckCommand(CLI::App& cli, CheckOptions& o) {
@@ -63,7 +116,20 @@ std::vector<content::Problem> checkProgramContent(const content::ContentIndex& i
         content::checkContent(index, *rt.engine, engine::typeOf<ProgramSettings>(), &settings);
     // settings.json comes last in the checker's file order, so this keeps the order.
     if (auto p = firstSceneProblem(index, settings, problems)) problems.push_back(std::move(*p));
+    for (content::Problem& p : emptyScenePlayed(index, settings))
+        insertInFileOrder(problems, index.skipped().size(), std::move(p));
     return problems;
+}
+
+bool contentPlays(const content::ContentIndex& index, std::ostream& err, std::string_view command) {
+    const std::vector<content::Problem> problems = checkProgramContent(index);
+    for (const content::Problem& p : problems) err << p.text() << '\n';
+    const auto faults = static_cast<std::size_t>(std::count_if(
+        problems.begin(), problems.end(), [](const content::Problem& p) { return !p.warning; }));
+    if (faults == 0) return true;
+    err << command << ": not started: the content has " << counted(faults, "problem", "problems")
+        << " (outrider check lists them)\n";
+    return false;
 }
 
 int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {

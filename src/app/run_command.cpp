@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "check_command.h"
 #include "content_location.h"
 #include "log_echo.h"
 #include "mission/mission_types.h"
@@ -99,6 +100,9 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
     try {
         if (!options.script.empty()) script = readScript(options.script);
         index = std::make_shared<content::ContentIndex>(content::ContentIndex::scan(folder));
+        // Content that `outrider check` refuses does not play; its warnings are told and play
+        // goes on.
+        if (!contentPlays(*index, err, command)) return 2;
         if (const auto* entry = index->settings())
             content::readRecordFile(entry->path, entry->file, settings);
         checkScriptScenes(script, *index);

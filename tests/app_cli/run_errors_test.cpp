@@ -42,16 +42,14 @@ TEST_F(CliTest, RunStopsOnEachFaultBeforeAFrameRuns) {
          nullptr,
          {},
          2,
-         "scenes/First.scene.json:/objects/0/components/0",
-         // The frame that tried to load it ran: the scene manager's line is in the log.
-         "cannot load scene 'First': scenes/First.scene.json:/objects/0/components/0/type: "
-         "unknown component type 'Nope'\n"},
+         // The check before the first frame finds it: no frame runs, the log stays empty.
+         "scenes/First.scene.json:/objects/0/components/0/type: unknown component type 'Nope'"},
         {"first scene of the settings missing",
          {{"settings.json", R"({"firstScene": "Lobby"})"}},
          nullptr,
          {},
          2,
-         "outrider run: cannot start in scene 'Lobby': there is no scene 'Lobby'"},
+         "settings.json:/firstScene: there is no scene 'Lobby'"},
         {"unknown --scene",
          {},
          nullptr,

@@ -3,8 +3,13 @@
 #include "platform/content/checker.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "loader_test_types.h"
+#include "scratch_folder.h"
 #include "test_world.h"
 
 namespace {
@@ -26,14 +31,31 @@ TEST(Checker, ABrokenFolderGivesEveryProblemInFileOrder) {
     const ContentIndex index = ContentIndex::scan(kFixtures / "scenes/broken");
     const auto problems =
         checkContent(index, w.engine(), engine::typeOf<loadertest::ProbeSettings>(), nullptr);
-    const auto found = texts(problems);
-    ASSERT_GE(found.size(), 1u);
+    // Prefabs come first, each after those it names, so that a prefab's own fault is read
+    // before what it breaks in the files that use it; then scenes, then settings.json.
+    const std::vector<std::string> found = texts(problems);
+    ASSERT_EQ(found.size(), 12u);
+    const auto badJson = std::find_if(found.begin(), found.end(), [](const std::string& t) {
+        return t.rfind("scenes/BadJson.scene.json: ", 0) == 0;
+    });
+    ASSERT_NE(badJson, found.end());
+    EXPECT_EQ(badJson - found.begin(), 4);
     // The JSON fault's own wording belongs to the parser; its place is the file's first line.
-    EXPECT_EQ(found[0].rfind("scenes/BadJson.scene.json: bad JSON at line ", 0), 0u) << found[0];
-    const std::vector<std::string> rest(found.begin() + 1, found.end());
+    EXPECT_EQ(badJson->rfind("scenes/BadJson.scene.json: bad JSON at line ", 0), 0u) << *badJson;
+    std::vector<std::string> rest = found;
+    rest.erase(rest.begin() + (badJson - found.begin()));
     EXPECT_EQ(
         rest,
         (std::vector<std::string>{
+            "prefabs/bad.prefab.json:/object/components/0/speed: 1e+39 does not fit a float",
+            // A record's rule, at the record inside the component's list.
+            "prefabs/bad.prefab.json:/object/components/1/stages/0/title: a stage needs a title",
+            // loop/a names loop/b, so loop/b comes first. Met through the scene's instance and
+            // again in the prefabs' own checks: each given once.
+            "prefabs/loop/b.prefab.json:/object/children/0/prefab: prefab 'loop/a' contains itself "
+            "(loop/a -> loop/b -> loop/a)",
+            "prefabs/loop/a.prefab.json:/object/children/0/prefab: prefab 'loop/b' contains itself "
+            "(loop/b -> loop/a -> loop/b)",
             "scenes/Unknowns.scene.json:/objects/0/components/0/type: unknown component type "
             "'Nope'",
             "scenes/Unknowns.scene.json:/objects/0/components/1/Playr: unknown field 'Playr' on "
@@ -44,14 +66,6 @@ TEST(Checker, ABrokenFolderGivesEveryProblemInFileOrder) {
             "'ghost'",
             // B's Probe had a fault of its own: its rule is not run. C's is.
             "scenes/Unknowns.scene.json:/objects/3/components/0/label: 'forbidden' is not a label",
-            "prefabs/bad.prefab.json:/object/components/0/speed: 1e+39 does not fit a float",
-            // A record's rule, at the record inside the component's list.
-            "prefabs/bad.prefab.json:/object/components/1/stages/0/title: a stage needs a title",
-            "prefabs/loop/a.prefab.json:/object/children/0/prefab: prefab 'loop/b' contains itself "
-            "(loop/b -> loop/a -> loop/b)",
-            // Met through the scene's instance and again in loop/a's own check: given once.
-            "prefabs/loop/b.prefab.json:/object/children/0/prefab: prefab 'loop/a' contains itself "
-            "(loop/a -> loop/b -> loop/a)",
             "settings.json:/title: expected text, found whole number",
         }));
     EXPECT_EQ(w.errorCount(), 0u);  // nothing woke, nothing ran
@@ -76,6 +90,24 @@ TEST(Checker, TheGoodFolderHasNoProblems) {
     testworld::TestWorld w;
     const ContentIndex index = ContentIndex::scan(kFixtures / "scenes/good");
     EXPECT_EQ(texts(checkContent(index, w.engine())), std::vector<std::string>{});
+}
+
+// What the index skipped is said first, as warnings: they are about the folder, before any
+// file in it.
+TEST(Checker, WhatTheIndexSkippedComesFirstAsWarnings) {
+    loadertest::registerTypes();
+    testworld::TestWorld w;
+    testworld::ScratchFolder scratch;
+    const std::filesystem::path root = scratch.path() / "content";
+    std::filesystem::copy(kFixtures / "scenes/broken", root,
+                          std::filesystem::copy_options::recursive);
+    ASSERT_EQ(::mkfifo((root / "scenes" / "Pipe.scene.json").c_str(), 0600), 0);
+    const ContentIndex index = ContentIndex::scan(root);
+    const auto found = texts(checkContent(index, w.engine()));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(),
+              "scenes/Pipe.scene.json: warning: skipped: it is a fifo, not a regular file");
+    EXPECT_EQ(found[1].rfind("prefabs/bad.prefab.json:", 0), 0u) << found[1];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/content/content_index.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -135,25 +136,89 @@ TEST(ContentIndex, RootThatIsNotAReadableFolderIsAnError) {
     }
 }
 
-TEST(ContentIndex, SymbolicLinksAreNeverFollowed) {
+// Where a file may be, a link is followed only to a regular file inside the content folder;
+// every other link, a fifo, and a folder named like a scene or prefab file is skipped with a
+// warning naming it and why. Hidden names stay silent.
+TEST(ContentIndex, WhatTheScanSkipsIsAWarningNamingThePathAndWhy) {
     testworld::ScratchFolder scratch;
     const fs::path root = scratch.path() / "content";
     const fs::path outside = scratch.path() / "outside";
     scratch.write("content/scenes/Real.scene.json", "{}");
+    scratch.write("content/shared/linked.json", "{}");
     scratch.write("content/prefabs/real.prefab.json", "{}");
+    scratch.write("content/prefabs/box.prefab.json/lid.prefab.json", "{}");
+    scratch.write("content/scenes/old/Older.scene.json", "{}");  // a plain sub-folder: not read
     scratch.write("outside/Secret.scene.json", "{}");
     scratch.write("outside/prefabs/secret.prefab.json", "{}");
     scratch.write("outside/win.wav", "RIFF");
-    fs::create_symlink(outside / "Secret.scene.json", root / "scenes" / "Secret.scene.json");
+    const fs::path scenes = root / "scenes";
+    fs::create_symlink("../shared/linked.json", scenes / "Linked.scene.json");
+    fs::create_symlink(outside / "Secret.scene.json", scenes / "Secret.scene.json");
+    fs::create_symlink("../missing.json", scenes / "Gone.scene.json");
+    fs::create_symlink("Loop.scene.json", scenes / "Loop.scene.json");
+    ASSERT_EQ(::mkfifo((scenes / "Pipe.scene.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((scenes / ".Hidden.scene.json").c_str(), 0600), 0);
+    fs::create_directory(scenes / "Folder.scene.json");
     fs::create_directory_symlink(outside / "prefabs", root / "prefabs" / "linked");
+    fs::create_directory_symlink("../scenes", root / "prefabs" / "inner");
     fs::create_directory_symlink(outside, root / "assets");  // a kind's folder itself
-    fs::create_symlink(root / "scenes" / "Real.scene.json", root / "settings.json");
+    fs::create_symlink("scenes/Real.scene.json", root / "settings.json");
 
     const ContentIndex index = ContentIndex::scan(root);
-    EXPECT_EQ(namesOf(index, Kind::Scene), (std::vector<std::string>{"Real"}));
-    EXPECT_EQ(namesOf(index, Kind::Prefab), (std::vector<std::string>{"real"}));
+    EXPECT_EQ(namesOf(index, Kind::Scene), (std::vector<std::string>{"Linked", "Real"}));
+    EXPECT_EQ(namesOf(index, Kind::Prefab),
+              (std::vector<std::string>{"box.prefab.json/lid", "real"}));
     EXPECT_TRUE(index.all(Kind::Asset).empty());
-    EXPECT_EQ(index.settings(), nullptr);
+    // A followed link is read at the file it names, under the link's own name.
+    const ContentIndex::Entry* linked = index.scene("Linked");
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->file, "scenes/Linked.scene.json");
+    EXPECT_TRUE(fs::equivalent(linked->path, root / "shared" / "linked.json"));
+    ASSERT_NE(index.settings(), nullptr);
+    EXPECT_TRUE(fs::equivalent(index.settings()->path, scenes / "Real.scene.json"));
+
+    std::vector<std::string> said;
+    for (const Problem& p : index.skipped()) {
+        EXPECT_TRUE(p.warning) << p.text();
+        said.push_back(p.text());
+    }
+    const std::string out = outside.generic_string();
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "assets: warning: skipped: it is a link, and a kind's folder is never followed "
+                  "through one",
+                  "prefabs/box.prefab.json: warning: it is a folder, not a prefab file; the "
+                  "files in it are read as usual",
+                  "prefabs/inner: warning: skipped: it is a link to a folder, and links to "
+                  "folders are not followed",
+                  "prefabs/linked: warning: skipped: it is a link to '" + out +
+                      "/prefabs', outside the content folder",
+                  "scenes/Folder.scene.json: warning: skipped: it is a folder, not a scene file",
+                  "scenes/Gone.scene.json: warning: skipped: it is a link to '../missing.json', "
+                  "which does not exist",
+                  "scenes/Loop.scene.json: warning: skipped: it is a link in a loop of links",
+                  "scenes/Pipe.scene.json: warning: skipped: it is a fifo, not a regular file",
+                  "scenes/Secret.scene.json: warning: skipped: it is a link to '" + out +
+                      "/Secret.scene.json', outside the content folder",
+              }));
+}
+
+// settings.json that is not a file is said, not silently taken as missing.
+TEST(ContentIndex, SettingsThatAreNotAFileAreSkippedWithAWarning) {
+    testworld::ScratchFolder scratch;
+    const fs::path pipe = scratch.path() / "pipe";
+    fs::create_directories(pipe);
+    ASSERT_EQ(::mkfifo((pipe / "settings.json").c_str(), 0600), 0);
+    const fs::path folder = scratch.path() / "folder";
+    fs::create_directories(folder / "settings.json");
+    for (const auto& [root, why] : {std::pair{pipe, "it is a fifo, not a regular file"},
+                                    std::pair{folder, "it is a folder, not a file"}}) {
+        const ContentIndex index = ContentIndex::scan(root);
+        EXPECT_EQ(index.settings(), nullptr);
+        EXPECT_EQ(
+            index.skipped(),
+            (std::vector<Problem>{{"settings.json", "", std::string("skipped: ") + why, true}}));
+    }
 }
 
 TEST(ContentIndex, MissingKindFoldersHoldNothing) {

@@ -300,6 +300,9 @@ TEST(JsonDocument, UnreadableFileSaysWhy) {
     const fs::path locked = scratch.write("locked.json", "{}");
     ::chmod(locked.c_str(), 0);
     fs::create_directories(scratch.path() / "folder.json");
+    // Sparse: over the cap without writing a byte. Refused from its size, before any read.
+    const fs::path huge = scratch.write("huge.json", "{}");
+    fs::resize_file(huge, JsonDocument::kMaxFileBytes + 1);
     const struct {
         fs::path path;
         std::string message;
@@ -309,6 +312,9 @@ TEST(JsonDocument, UnreadableFileSaysWhy) {
         {locked / "below.json", "cannot read the file: a folder on its path is a file"},
         {"/dev/null", "cannot read the file: it is not a regular file"},
         {locked, "cannot read the file: permission denied"},
+        {huge,
+         "cannot read the file: it is 67108865 bytes, more than the 64 MiB a content file may "
+         "hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());

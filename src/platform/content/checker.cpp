@@ -117,12 +117,51 @@ void checkScene(const DetachedScene& scene, const BuildRecord& record, bool isSc
     for (const GameObject* root : scene.templates()) checkComponents(*root, record, out, context);
 }
 
+// One scene or prefab file built for the check.
+struct Built {
+    const ContentIndex::Entry* entry;
+    bool isScene;
+    std::unique_ptr<DetachedScene> scene;
+    BuildRecord record;
+};
+
+// The order files are reported in: every prefab after the prefabs it names (so a broken
+// prefab's own fault comes before what it breaks in the files that use it), otherwise in name
+// order; then the scenes in name order. An explicit stack, since a chain of prefabs naming
+// each other may be as long as there are prefabs.
+std::vector<std::string> reportOrder(const std::vector<Built>& built) {
+    std::unordered_map<std::string_view, const Built*> prefabs;
+    for (const Built& b : built)
+        if (!b.isScene) prefabs.emplace(b.entry->name, &b);
+    std::vector<std::string> files;
+    std::unordered_set<std::string_view> placed;
+    std::vector<std::pair<const Built*, std::size_t>> stack;  // a prefab, its next name to place
+    for (const Built& b : built) {
+        if (b.isScene || !placed.insert(b.entry->name).second) continue;
+        stack.emplace_back(&b, 0);
+        while (!stack.empty()) {
+            const Built* top = stack.back().first;
+            const std::size_t next = stack.back().second++;
+            if (next == top->record.prefabsNamed.size()) {
+                files.push_back(top->entry->file);
+                stack.pop_back();
+                continue;
+            }
+            const auto it = prefabs.find(top->record.prefabsNamed[next]);
+            if (it != prefabs.end() && placed.insert(it->first).second)
+                stack.emplace_back(it->second, 0);
+        }
+    }
+    for (const Built& b : built)
+        if (b.isScene) files.push_back(b.entry->file);
+    return files;
+}
+
 std::vector<Problem> check(const ContentIndex& index, Engine& engine, const TypeDesc* settingsType,
                            void* settings) {
     // The index outlives the check; the loader only borrows it.
     const SceneLoader loader(std::shared_ptr<const ContentIndex>(std::shared_ptr<void>(), &index));
     std::vector<Problem> problems;
-    std::vector<std::string> files;  // in the order they are checked, for sorting
     auto add = [&](std::vector<Problem> found) {
         problems.insert(problems.end(), std::make_move_iterator(found.begin()),
                         std::make_move_iterator(found.end()));
@@ -130,17 +169,10 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
     // Every scene and prefab is built on its own first (rules may look into other scenes:
     // a card's unlock key must not be a level's completion key), then checked; all are thrown
     // away unwoken at the end.
-    struct Built {
-        const ContentIndex::Entry* entry;
-        bool isScene;
-        std::unique_ptr<DetachedScene> scene;
-        BuildRecord record;
-    };
     std::vector<Built> built;
     std::unordered_map<std::string, const DetachedScene*> scenes;
     for (const auto kind : {ContentIndex::Kind::Scene, ContentIndex::Kind::Prefab}) {
         for (const ContentIndex::Entry* entry : index.all(kind)) {
-            files.push_back(entry->file);
             const bool isScene = kind == ContentIndex::Kind::Scene;
             Built& b = built.emplace_back(
                 Built{entry, isScene, std::make_unique<DetachedScene>(engine), {}});
@@ -150,6 +182,7 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
         }
     }
     for (const Built& b : built) checkScene(*b.scene, b.record, b.isScene, index, scenes, problems);
+    std::vector<std::string> files = reportOrder(built);
     if (const ContentIndex::Entry* entry = index.settings()) {
         files.push_back(entry->file);
         try {
@@ -165,7 +198,7 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
         }
     }
 
-    // File order, then the order found; a problem met twice (a prefab's fault seen through a
+    // Report order, then the order found; a problem met twice (a prefab's fault seen through a
     // scene's instance and in the prefab's own check) is given once.
     std::unordered_map<std::string_view, std::size_t> rankOf;
     for (const std::string& file : files) rankOf.emplace(file, rankOf.size());
@@ -176,7 +209,8 @@ std::vector<Problem> check(const ContentIndex& index, Engine& engine, const Type
     std::stable_sort(problems.begin(), problems.end(), [&](const Problem& a, const Problem& b) {
         return rank(a.file) < rank(b.file);
     });
-    std::vector<Problem> once;
+    // What the index skipped comes first: it is about the folder, before any file in it.
+    std::vector<Problem> once(index.skipped().begin(), index.skipped().end());
     std::unordered_set<std::string> seen;
     for (Problem& p : problems)
         if (seen.insert(p.text()).second) once.push_back(std::move(p));

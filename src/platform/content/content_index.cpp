@@ -1,6 +1,7 @@
 #include "platform/content/content_index.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -61,20 +62,131 @@ struct Found {
     fs::path path;
 };
 
-// The regular files under `folder` (below it when `recursive`), hidden ones and anything under
-// a hidden folder left out, and symbolic links neither followed nor listed, so nothing outside
-// the content folder can be reached through it. A missing folder holds nothing; one that
-// cannot be read throws, because what it holds would otherwise silently go missing.
-std::vector<Found> listFiles(const fs::path& root, const std::string& folder, bool recursive) {
-    std::vector<Found> out;
-    const fs::path base = root / folder;
+// What a scan met where it expects files and skipped, as warnings at the place met
+// ("scenes/Pipe.scene.json: warning: skipped: it is a fifo, not a regular file").
+class Skipped {
+public:
+    Skipped(const fs::path& root, std::vector<Problem>& out) : root_(root), out_(out) {}
+    const fs::path& root() const { return root_; }
+    std::string relative(const fs::path& where) const {
+        return where.lexically_relative(root_).generic_string();
+    }
+    void add(const fs::path& where, std::string why) {
+        out_.push_back(Problem{relative(where), "", std::move(why), true});
+    }
+
+private:
+    const fs::path& root_;
+    std::vector<Problem>& out_;
+};
+
+// "a fifo", "a socket", ...: what a file that is neither a folder nor a regular file is.
+std::string specialKind(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::fifo:
+            return "a fifo";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "a device";
+        default:
+            return "not a file or folder";
+    }
+}
+
+std::string notRegular(fs::file_type type) {
+    return "skipped: it is " + specialKind(type) + ", not a regular file";
+}
+
+// A symbolic link is followed only to a regular file inside the content folder, and then its
+// place is the file it names (so what was checked is what is read). A link to a folder is
+// never followed (a loop of folders, one file under two names), nor one that leads outside
+// the content folder or nowhere: each is a warning. Null when the link is not followed.
+std::optional<fs::path> followLink(const fs::path& link, const fs::path& canonicalRoot,
+                                   Skipped& skipped) {
+    std::error_code error;
+    const std::string written = fs::read_symlink(link, error).generic_string();
+    const fs::path target = fs::canonical(link, error);
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        skipped.add(link, "skipped: it is a link in a loop of links");
+        return std::nullopt;
+    }
+    if (error) {
+        skipped.add(link, "skipped: it is a link to '" + written + "', which " +
+                              (error == std::errc::no_such_file_or_directory
+                                   ? std::string("does not exist")
+                                   : "cannot be reached: " + reasonFor(error)));
+        return std::nullopt;
+    }
+    const fs::path inside = target.lexically_relative(canonicalRoot);
+    if (canonicalRoot.empty() || inside.empty() || *inside.begin() == "..") {
+        skipped.add(link, "skipped: it is a link to '" + written + "', outside the content folder");
+        return std::nullopt;
+    }
+    const fs::file_status status = fs::status(target, error);
+    if (error) {
+        skipped.add(link, "skipped: it is a link to '" + written +
+                              "', which cannot be read: " + reasonFor(error));
+        return std::nullopt;
+    }
+    if (fs::is_directory(status)) {
+        skipped.add(link,
+                    "skipped: it is a link to a folder, and links to folders are not followed");
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        skipped.add(link, "skipped: it is a link to " + specialKind(status.type()) +
+                              ", not to a regular file");
+        return std::nullopt;
+    }
+    return target;
+}
+
+// The content folder as the file system names it, for telling whether a link stays inside;
+// empty when it has no such name (then no link is followed).
+fs::path canonicalRootOf(const fs::path& root) {
+    std::error_code error;
+    fs::path canonical = fs::canonical(root, error);
+    return error ? fs::path() : canonical;
+}
+
+// Where `folder` (the name of a kind's folder) can be listed, or false when it is missing or
+// cannot be: a kind's folder that is a link or not a folder is skipped with a warning.
+bool kindFolderListable(const fs::path& base, Skipped& skipped) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(base, error);
-    if (error || !fs::is_directory(status)) return out;
+    if (error || status.type() == fs::file_type::not_found) return false;
+    if (fs::is_symlink(status)) {
+        skipped.add(base,
+                    "skipped: it is a link, and a kind's folder is never followed through one");
+        return false;
+    }
+    if (fs::is_directory(status)) return true;
+    skipped.add(base, fs::is_regular_file(status)
+                          ? "skipped: it is a file, not a folder"
+                          : "skipped: it is " + specialKind(status.type()) + ", not a folder");
+    return false;
+}
+
+// The regular files under `folder` (below it when `recursive`), hidden ones and anything under
+// a hidden folder left out. Symbolic links are followed only as `followLink` says, so nothing
+// outside the content folder can be reached through it; what is skipped (a link that is not
+// followed, a fifo, a socket, a device, a folder named like one of the kind's files: ending in
+// `fileSuffix`, "a <noun> file") is a warning. A missing folder holds nothing; one that cannot be
+// read throws, because what it holds would otherwise silently go missing.
+std::vector<Found> listFiles(const fs::path& canonicalRoot, const std::string& folder,
+                             bool recursive, std::string_view fileSuffix, std::string_view noun,
+                             Skipped& skipped) {
+    std::vector<Found> out;
+    const fs::path& root = skipped.root();
+    const fs::path base = root / folder;
+    std::error_code error;
+    if (!kindFolderListable(base, skipped)) return out;
 
     auto failed = [&](const fs::path& where, const std::error_code& why) {
-        const std::string below = where.lexically_relative(root).generic_string();
-        throw ContentError(Problem{below, "", "cannot read the folder: " + reasonFor(why)});
+        throw ContentError(
+            Problem{skipped.relative(where), "", "cannot read the folder: " + reasonFor(why)});
     };
     fs::recursive_directory_iterator it(base, fs::directory_options::none, error);
     if (error) failed(base, error);
@@ -86,24 +198,55 @@ std::vector<Found> listFiles(const fs::path& root, const std::string& folder, bo
         const std::string part = entry.path().filename().string();
         const fs::file_status type = entry.symlink_status(error);
         if (error) failed(entry.path(), error);
-        if (hidden(part) || fs::is_symlink(type)) {
+        if (hidden(part)) {
             if (fs::is_directory(type)) it.disable_recursion_pending();
             continue;
         }
         if (fs::is_directory(type)) {
-            if (!recursive) it.disable_recursion_pending();
+            const bool namedLikeAFile = !fileSuffix.empty() && endsWith(part, fileSuffix);
+            if (!recursive) {
+                it.disable_recursion_pending();
+                if (namedLikeAFile)
+                    skipped.add(entry.path(),
+                                "skipped: it is a folder, not a " + std::string(noun) + " file");
+            } else if (namedLikeAFile) {
+                skipped.add(entry.path(), "it is a folder, not a " + std::string(noun) +
+                                              " file; the files in it are read as usual");
+            }
             reading = entry.path();
             continue;
         }
         reading = entry.path().parent_path();
-        if (!fs::is_regular_file(type)) continue;
-        out.push_back({entry.path().lexically_relative(base).generic_string(), entry.path()});
+        fs::path path = entry.path();
+        if (fs::is_symlink(type)) {
+            std::optional<fs::path> target = followLink(path, canonicalRoot, skipped);
+            if (!target) continue;
+            path = std::move(*target);
+        } else if (!fs::is_regular_file(type)) {
+            skipped.add(path, notRegular(type.type()));
+            continue;
+        }
+        out.push_back({entry.path().lexically_relative(base).generic_string(), std::move(path)});
     }
     if (error) failed(reading, error);
     // Directory order is the file system's; name order makes "the first" well defined.
     std::sort(out.begin(), out.end(),
               [](const Found& a, const Found& b) { return a.below < b.below; });
     return out;
+}
+
+// settings.json at the root: a regular file, or a link followed as `followLink` says.
+std::optional<fs::path> settingsFile(const fs::path& root, const fs::path& canonicalRoot,
+                                     Skipped& skipped) {
+    const fs::path settings = root / "settings.json";
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(settings, error);
+    if (error || status.type() == fs::file_type::not_found) return std::nullopt;
+    if (fs::is_regular_file(status)) return settings;
+    if (fs::is_symlink(status)) return followLink(settings, canonicalRoot, skipped);
+    skipped.add(settings, fs::is_directory(status) ? "skipped: it is a folder, not a file"
+                                                   : notRegular(status.type()));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -121,6 +264,8 @@ ContentIndex ContentIndex::scan(const fs::path& root) {
 
     ContentIndex index;
     index.root_ = root;
+    Skipped skipped(root, index.skipped_);
+    const fs::path canonicalRoot = canonicalRootOf(root);
     auto addFound = [&](Kind kind, const std::string& folder, const Found& found,
                         std::string_view suffix) {
         std::string name = found.below.substr(0, found.below.size() - suffix.size());
@@ -129,23 +274,25 @@ ContentIndex ContentIndex::scan(const fs::path& root) {
         index.entries_[slot(kind)].emplace(name,
                                            Entry{name, folder + "/" + found.below, found.path});
     };
-    for (const Found& found : listFiles(root, "scenes", false))
+    for (const Found& found :
+         listFiles(canonicalRoot, "scenes", false, kSceneSuffix, "scene", skipped))
         if (endsWith(found.below, kSceneSuffix))
             addFound(Kind::Scene, "scenes", found, kSceneSuffix);
-    for (const Found& found : listFiles(root, "prefabs", true))
+    for (const Found& found :
+         listFiles(canonicalRoot, "prefabs", true, kPrefabSuffix, "prefab", skipped))
         if (endsWith(found.below, kPrefabSuffix))
             addFound(Kind::Prefab, "prefabs", found, kPrefabSuffix);
-    for (const Found& found : listFiles(root, "assets", true)) {
+    for (const Found& found : listFiles(canonicalRoot, "assets", true, {}, {}, skipped)) {
         const std::size_t slash = found.below.rfind('/');
         const std::size_t dot = found.below.rfind('.');
         if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) continue;
         addFound(Kind::Asset, "assets", found, std::string_view(found.below).substr(dot));
     }
-
-    const fs::path settings = root / "settings.json";
-    const fs::file_status settingsType = fs::symlink_status(settings, error);
-    if (!error && fs::is_regular_file(settingsType))
-        index.settings_ = Entry{"settings", "settings.json", settings};
+    if (std::optional<fs::path> settings = settingsFile(root, canonicalRoot, skipped))
+        index.settings_ = Entry{"settings", "settings.json", std::move(*settings)};
+    // Folders list in the file system's order; by path, the warnings read the same everywhere.
+    std::stable_sort(index.skipped_.begin(), index.skipped_.end(),
+                     [](const Problem& a, const Problem& b) { return a.file < b.file; });
     return index;
 }
 

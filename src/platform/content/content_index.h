@@ -11,7 +11,10 @@
 //
 // A scan lists scenes directly in scenes/, prefabs and assets anywhere below prefabs/ and
 // assets/. It ignores files that fit no pattern, hidden files and folders (names starting with
-// "."), and every symbolic link, so nothing outside the root is ever reached through it.
+// "."). A symbolic link is followed only to a regular file inside the root (never to a folder),
+// so nothing outside the root is ever reached through it. What the scan skipped where a file
+// may be (a link it does not follow, a fifo, socket or device, a folder named like a scene or
+// prefab file) is kept as a warning each, in `skipped()`.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/content/problem.h"
 
 namespace engine {
 class TypeDesc;
@@ -61,6 +66,9 @@ public:
     // Every entry of a kind, in name order.
     std::vector<const Entry*> all(Kind kind) const;
     const Entry* settings() const { return settings_ ? &*settings_ : nullptr; }
+    // Warnings (file: the path met, relative to the root; pointer "") for what the scan met and
+    // skipped, by path: "skipped: it is a fifo, not a regular file".
+    const std::vector<Problem>& skipped() const { return skipped_; }
 
     // Whether `name` is a plain name of that kind (see the top of this file).
     static bool isPlainName(Kind kind, std::string_view name);
@@ -98,6 +106,7 @@ private:
     std::filesystem::path root_;
     std::map<std::string, Entry, std::less<>> entries_[3];
     std::optional<Entry> settings_;
+    std::vector<Problem> skipped_;
     mutable FillCache fills_;
 };
 

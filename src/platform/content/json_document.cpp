@@ -251,9 +251,10 @@ JsonDocument JsonDocument::read(const fs::path& path, std::string file) {
     if (!fs::is_regular_file(status)) cannotRead(file, "it is not a regular file");
     const std::uintmax_t size = fs::file_size(path, error);
     if (error) cannotRead(file, reasonFor(error));
-    if (size > simdjson::SIMDJSON_MAXSIZE_BYTES)
-        cannotRead(file, "it is larger than " + std::to_string(simdjson::SIMDJSON_MAXSIZE_BYTES) +
-                             " bytes");
+    static_assert(kMaxFileBytes <= simdjson::SIMDJSON_MAXSIZE_BYTES);
+    if (size > kMaxFileBytes)
+        cannotRead(file, "it is " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(kMaxFileBytes >> 20) + " MiB a content file may hold");
 
     errno = 0;
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 // process and given back when the document goes: their memory is already sized and touched,
 // which is most of what a fresh parser costs. Safe to use on any thread; a document may be
 // destroyed on another thread than the one that read it.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ public:
     // value sits inside more than kMaxDepth arrays and objects; an empty [] or {} holds
     // nothing, so it may be the one more.
     static constexpr std::size_t kMaxDepth = 128;
+
+    // The largest file `read` takes. Parsing holds several times the text in memory, so a
+    // file over this is refused from its size, before a byte of it is read.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
     // Reads and parses `path`; `file` is the name used in messages. Throws ContentError.
     static JsonDocument read(const std::filesystem::path& path, std::string file);

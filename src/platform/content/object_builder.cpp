@@ -127,8 +127,10 @@ GameObject* FileBuild::buildObject(element value, Transform* parent, GameObject*
         }
         std::string_view prefab;
         Step step(pointer(), "prefab");
-        if (readText(*this, slots[kPrefab], prefab))
+        if (readText(*this, slots[kPrefab], prefab)) {
+            if (record_) record_->prefabsNamed.emplace_back(prefab);
             object = build_.instantiate(*this, prefab, parent, into);
+        }
     } else {
         std::string_view name = "GameObject";
         if (given[kName]) {
@@ -296,6 +298,7 @@ bool FileBuild::reference(const FieldCodec& codec, void* field, std::string_view
 }
 
 GameObject* FileBuild::prefabTemplate(std::string_view name) {
+    if (record_) record_->prefabsNamed.emplace_back(name);
     return build_.templateFor(*this, name);
 }
 

@@ -34,6 +34,9 @@ struct BuildRecord {
     // Components whose own entries (type, fields, references) had faults: the checker does
     // not run their rules, which would only restate those faults through defaults.
     std::unordered_set<ObjectId> componentsWithFaults;
+    // The prefabs the file itself names (instances and templates), in the order met: the
+    // checker reports a prefab's own faults before those of the files that use it.
+    std::vector<std::string> prefabsNamed;
 };
 
 class SceneLoader {
