@@ -17,6 +17,7 @@
 #include "platform/runtime/runtime.h"
 #include "program_settings.h"
 #include "script_runner.h"
+#include "store_outcome.h"
 
 namespace outrider {
 namespace {
@@ -155,6 +156,8 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
         return true;
     });
     engine::Engine& e = *rt.engine;
+    const std::string store = storeName(options.store);
+    if (int status = refuseUnusableStore(*rt.store, store, command, err)) return status;
     applySettings(settings, rt);
 
     content::registerScenes(index, e.scenes());
@@ -197,12 +200,14 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
     }
     e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(),
                              e.time().time()));
+    // Lost changes outrank failed script commands: both are said, the status is the save's.
+    const int saved = saveBeforeExit(*rt.store, store, command, err);
     if (runner.failures() > 0) {
         err << command << ": " << runner.failures() << " script command"
             << (runner.failures() == 1 ? "" : "s") << " failed (error lines in the log)\n";
-        return 3;
+        return saved ? saved : 3;
     }
-    return 0;
+    return saved;
 }
 
 }  // namespace outrider
