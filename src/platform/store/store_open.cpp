@@ -203,6 +203,12 @@ public:
             if (!lock(path)) return;
             probe = probeFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         }
+        if (probe.verdict == Verdict::Unavailable && onReadOnlyFilesystem(path)) {
+            // Nothing can be saved there, but the values can still be read and played with.
+            probe = probeFile(path, SQLITE_OPEN_READONLY, true);
+            fallBack("cannot write to " + path.string() + ": it is on a read-only filesystem");
+            return;
+        }
         if (probe.verdict == Verdict::Broken || probe.verdict == Verdict::Unavailable) {
             fallBack("cannot open " + path.string() + ": " + probe.reason);
             return;
