@@ -186,7 +186,9 @@ public:
         Probe probe = probeFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (probe.verdict == Verdict::Broken) {
             if (!ownFolder && !plainlyOurs(path, probe)) {
-                refuse(StoreOpenFault::NotAStore, path, probe.reason);
+                refuse(StoreOpenFault::NotAStore, path,
+                       probe.foreign ? probe.reason
+                                     : "it is not a store file (" + probe.reason + ")");
                 return;
             }
             std::string error;
@@ -297,8 +299,12 @@ private:
             probe = probeFile(path, SQLITE_OPEN_READONLY, true);
         }
         closeDb();
-        if (probe.verdict == Verdict::Broken) {
-            refuse(StoreOpenFault::NotAStore, path, probe.reason);
+        if (probe.verdict == Verdict::Broken && !plainlyOurs(path, probe)) {
+            refuse(StoreOpenFault::NotAStore, path,
+                   probe.foreign ? probe.reason : "it is not a store file (" + probe.reason + ")");
+        } else if (probe.verdict == Verdict::Broken) {
+            fallBack("cannot read " + path.string() + ": " + probe.reason +
+                     " (a store that only reads moves nothing aside)");
         } else if (probe.verdict == Verdict::Unavailable) {
             fallBack("cannot read " + path.string() + ": " + probe.reason);
         }
