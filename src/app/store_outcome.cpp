@@ -31,8 +31,7 @@ int saveBeforeExit(engine::Store& store, const std::string& name, std::string_vi
     const std::size_t lost = store.unsavedChanges();
     if (lost == 0) return 0;
     err << command << ": " << lost << (lost == 1 ? " change" : " changes")
-        << " could not be saved to " << name << " (" << store.saveProblem()
-        << "); they are lost\n";
+        << " could not be saved to " << name << " (" << store.saveProblem() << "); they are lost\n";
     return kUnsavedStatus;
 }
 

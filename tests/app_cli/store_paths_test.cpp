@@ -136,6 +136,8 @@ TEST_F(StorePaths, AMissingFolderIsMadeForAStoreThatWrites) {
     const Result set = runOutrider({"store", "--store", path.string(), "set", "Level", "int", "3"});
     EXPECT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(runOutrider({"store", "--store", path.string(), "get", "Level"}).out, "3\n");
+    // The store closed cleanly and reading left no journal files behind.
+    EXPECT_EQ(snapshot(path.parent_path()).size(), 1u);
 }
 
 // A second program on a store is refused before anything runs, with status 4, and the store
@@ -173,9 +175,9 @@ TEST_F(StorePaths, ARunWhoseChangesCannotBeSavedEndsWithStatus4) {
     writeFile(dir_ / "play.txt",
               "frames 2\nclick TitleCanvas/Play\nframes 3\n"
               "click SelectionCanvas/Levels/Level Button 1\nframes 2\n");
-    const Result r = runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--scene", "Menu",
-                                  "--script", (dir_ / "play.txt").string(), "--store",
-                                  path.string()});
+    const Result r =
+        runOutrider({"run", "--content", OUTRIDER_REPOSITORY_CONTENT, "--scene", "Menu", "--script",
+                     (dir_ / "play.txt").string(), "--store", path.string()});
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_NE(r.err.find("could not be saved to " + path.string()), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("read-only filesystem); they are lost"), std::string::npos) << r.err;

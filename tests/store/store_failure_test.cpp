@@ -166,8 +166,8 @@ std::unique_ptr<Store> storeWithLevel3(const fs::path& path, Log& log, StoreOpti
 const LostSaveCase lostSaveCases[] = {
     {"locked by a second connection",
      [](const fs::path& dir, Log& log, std::shared_ptr<void>& fault, std::string&) {
-         auto store = storeWithLevel3(dir / "store.db", log,
-                                      {.lockWait = std::chrono::milliseconds(200)});
+         auto store =
+             storeWithLevel3(dir / "store.db", log, {.lockWait = std::chrono::milliseconds(200)});
          auto other = std::make_shared<RawDb>(dir / "store.db", false);
          EXPECT_EQ(other->exec("BEGIN IMMEDIATE"), "");
          fault = other;
@@ -202,8 +202,8 @@ const LostSaveCase lostSaveCases[] = {
          auto store = storeWithLevel3(path, log);
          if (!mount->mounted()) {
              // Without a mount, SQLite's own full-disk path: the file may not grow.
-             EXPECT_EQ(execOn(store->connection(), "PRAGMA max_page_count = " +
-                                                       pageCount(store->connection())),
+             EXPECT_EQ(execOn(store->connection(),
+                              "PRAGMA max_page_count = " + pageCount(store->connection())),
                        "");
          }
          store->setInt("level", 4);

@@ -119,9 +119,8 @@ const FileCase fileCases[] = {
      [](auto& p, auto&) { makeDb(p, "CREATE TABLE t (x); DROP TABLE t;"); }, Outcome::Fresh, ""},
     {"random bytes", [](auto& p, auto&) { writeFile(p, randomBytes(8192)); }, Outcome::Refused,
      "file is not a database", false, Outcome::MovedAside},
-    {"a text file given by mistake",
-     [](auto& p, auto&) { writeFile(p, "shopping list\nmilk\n"); }, Outcome::Refused,
-     "file is not a database", false, Outcome::MovedAside},
+    {"a text file given by mistake", [](auto& p, auto&) { writeFile(p, "shopping list\nmilk\n"); },
+     Outcome::Refused, "file is not a database", false, Outcome::MovedAside},
     {"SQLite file damaged past reading",
      [](auto& p, auto&) { writeFile(p, std::string("SQLite format 3\0", 16) + randomBytes(4000)); },
      Outcome::MovedAside, "not a database"},
@@ -208,82 +207,82 @@ std::vector<std::string> errorLines(const Log& log) {
 
 TEST(StoreFiles, UnusableFilesAreMovedAsideAndTheGameGoesOn) {
     for (const FileCase& c : fileCases) {
-      for (bool ownFolder : {false, true}) {
-        SCOPED_TRACE(std::string(c.name) + (ownFolder ? ", in the store's own folder" : ""));
-        if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
-        const Outcome outcome = ownFolder && c.inOwnFolder ? *c.inOwnFolder : c.outcome;
-        TempDir dir, scratch;
-        bool nested = outcome == Outcome::InMemory;
-        fs::path path = nested ? dir / "data" / "store.db" : dir / "store.db";
-        c.prepare(path, scratch.path());
-        const auto before = snapshot(dir.path());
+        for (bool ownFolder : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ownFolder ? ", in the store's own folder" : ""));
+            if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
+            const Outcome outcome = ownFolder && c.inOwnFolder ? *c.inOwnFolder : c.outcome;
+            TempDir dir, scratch;
+            bool nested = outcome == Outcome::InMemory;
+            fs::path path = nested ? dir / "data" / "store.db" : dir / "store.db";
+            c.prepare(path, scratch.path());
+            const auto before = snapshot(dir.path());
 
-        Log log;
-        auto store = ownFolder ? Store::openOwnFile(path, log) : Store::openFile(path, log);
-        const auto after = snapshot(dir.path());
-        std::vector<std::string> errors = errorLines(log);
+            Log log;
+            auto store = ownFolder ? Store::openOwnFile(path, log) : Store::openFile(path, log);
+            const auto after = snapshot(dir.path());
+            std::vector<std::string> errors = errorLines(log);
 
-        if (outcome == Outcome::InMemory || outcome == Outcome::Refused) {
-            EXPECT_FALSE(store->persistent());
-            EXPECT_EQ(store->openFault(), outcome == Outcome::Refused
-                                              ? engine::StoreOpenFault::NotAStore
-                                              : engine::StoreOpenFault::Unavailable);
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
-            EXPECT_NE(errors[0].find("in memory only"), std::string::npos) << errors[0];
-            if (outcome == Outcome::Refused) {
-                EXPECT_NE(errors[0].find(path.string() + " was not used"), std::string::npos)
-                    << errors[0];
+            if (outcome == Outcome::InMemory || outcome == Outcome::Refused) {
+                EXPECT_FALSE(store->persistent());
+                EXPECT_EQ(store->openFault(), outcome == Outcome::Refused
+                                                  ? engine::StoreOpenFault::NotAStore
+                                                  : engine::StoreOpenFault::Unavailable);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+                EXPECT_NE(errors[0].find("in memory only"), std::string::npos) << errors[0];
+                if (outcome == Outcome::Refused) {
+                    EXPECT_NE(errors[0].find(path.string() + " was not used"), std::string::npos)
+                        << errors[0];
+                }
+                EXPECT_EQ(after, before) << "a file was touched";
+                store->setInt("k", 3);
+                EXPECT_TRUE(store->commitFrame());
+                EXPECT_EQ(store->getInt("k"), 3);
+                EXPECT_EQ(store->unsavedChanges(), 1u);
+                store.reset();
+                EXPECT_EQ(snapshot(dir.path()), before) << "a file was touched at close";
+                continue;
             }
-            EXPECT_EQ(after, before) << "a file was touched";
-            store->setInt("k", 3);
-            EXPECT_TRUE(store->commitFrame());
-            EXPECT_EQ(store->getInt("k"), 3);
-            EXPECT_EQ(store->unsavedChanges(), 1u);
-            store.reset();
-            EXPECT_EQ(snapshot(dir.path()), before) << "a file was touched at close";
-            continue;
-        }
-        EXPECT_EQ(store->openFault(), engine::StoreOpenFault::None);
+            EXPECT_EQ(store->openFault(), engine::StoreOpenFault::None);
 
-        ASSERT_TRUE(store->persistent());
-        if (outcome == Outcome::Fresh) {
-            EXPECT_EQ(errors, std::vector<std::string>{});
-        } else {
-            ASSERT_EQ(errors.size(), 1u);
-            const std::string& line = errors[0];
-            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-            EXPECT_NE(line.find(path.string() + " cannot be used"), std::string::npos) << line;
+            ASSERT_TRUE(store->persistent());
+            if (outcome == Outcome::Fresh) {
+                EXPECT_EQ(errors, std::vector<std::string>{});
+            } else {
+                ASSERT_EQ(errors.size(), 1u);
+                const std::string& line = errors[0];
+                EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+                EXPECT_NE(line.find(path.string() + " cannot be used"), std::string::npos) << line;
 
-            // Every file of the broken store is kept, byte for byte, under the new name.
-            std::string aside;
-            for (const auto& [name, bytes] : after) {
-                if (name.rfind("store.db.broken-", 0) == 0 &&
-                    name.find_first_of("/") == std::string::npos && !name.ends_with("-wal") &&
-                    !name.ends_with("-shm") && !name.ends_with("-journal")) {
-                    aside = name;
+                // Every file of the broken store is kept, byte for byte, under the new name.
+                std::string aside;
+                for (const auto& [name, bytes] : after) {
+                    if (name.rfind("store.db.broken-", 0) == 0 &&
+                        name.find_first_of("/") == std::string::npos && !name.ends_with("-wal") &&
+                        !name.ends_with("-shm") && !name.ends_with("-journal")) {
+                        aside = name;
+                    }
+                }
+                ASSERT_FALSE(aside.empty());
+                EXPECT_NE(line.find((dir / aside).string() + " and started a fresh store"),
+                          std::string::npos)
+                    << line;
+                for (const auto& [name, bytes] : before) {
+                    auto moved = after.find(aside + name.substr(std::string("store.db").size()));
+                    ASSERT_NE(moved, after.end()) << name << " was not kept";
+                    EXPECT_EQ(moved->second, bytes) << name << " was changed";
                 }
             }
-            ASSERT_FALSE(aside.empty());
-            EXPECT_NE(line.find((dir / aside).string() + " and started a fresh store"),
-                      std::string::npos)
-                << line;
-            for (const auto& [name, bytes] : before) {
-                auto moved = after.find(aside + name.substr(std::string("store.db").size()));
-                ASSERT_NE(moved, after.end()) << name << " was not kept";
-                EXPECT_EQ(moved->second, bytes) << name << " was changed";
-            }
-        }
 
-        // The fresh store works and opens cleanly next time.
-        store->setInt("fresh", 1);
-        ASSERT_TRUE(store->commitFrame());
-        store.reset();
-        Log again;
-        auto reopened = Store::openFile(path, again);
-        EXPECT_EQ(reopened->getInt("fresh"), 1);
-        EXPECT_EQ(errorLines(again), std::vector<std::string>{});
-      }
+            // The fresh store works and opens cleanly next time.
+            store->setInt("fresh", 1);
+            ASSERT_TRUE(store->commitFrame());
+            store.reset();
+            Log again;
+            auto reopened = Store::openFile(path, again);
+            EXPECT_EQ(reopened->getInt("fresh"), 1);
+            EXPECT_EQ(errorLines(again), std::vector<std::string>{});
+        }
     }
 }
 

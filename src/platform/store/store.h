@@ -95,7 +95,8 @@ public:
     // Where `openDefault` puts the store; empty when neither variable gives a place.
     static std::filesystem::path defaultPath();
 
-    // Commits what is pending, stops the background thread and closes the file.
+    // Commits what is pending (as `flush` does), stops the background thread, closes the file
+    // and releases its lock.
     ~Store() override;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -121,7 +122,9 @@ public:
     // at 60 frames per second) so a full disk is not hammered every frame. Returns true
     // when nothing is left pending. Called by `endFrame`; public for tests and tools.
     bool commitFrame();
-    // Commits what is pending now, ignoring the retry wait. Returns true when it landed.
+    // Commits what is pending now, ignoring the retry wait, and waiting up to
+    // `StoreOptions::lockWait` for a lock another connection holds. Returns true when it
+    // landed (for a store without a file: in memory; see `unsavedChanges`).
     bool flush();
 
     void endFrame(Engine&) override { commitFrame(); }

@@ -186,9 +186,9 @@ public:
         Probe probe = probeFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (probe.verdict == Verdict::Broken) {
             if (!ownFolder && !plainlyOurs(path, probe)) {
-                refuse(StoreOpenFault::NotAStore, path,
-                       probe.foreign ? probe.reason
-                                     : "it is not a store file (" + probe.reason + ")");
+                refuse(
+                    StoreOpenFault::NotAStore, path,
+                    probe.foreign ? probe.reason : "it is not a store file (" + probe.reason + ")");
                 return;
             }
             std::string error;
@@ -292,13 +292,20 @@ private:
             fallBack("there is no store file at " + path.string());
             return;
         }
-        Probe probe = probeFile(path, SQLITE_OPEN_READONLY);
+        // With no writer (the shared lock is free) and no journal, everything is in the file
+        // itself: it is read as immutable, so SQLite makes no journal files beside it. With a
+        // game running it is read as SQLite reads a live WAL database.
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        const bool noWriter = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        const bool settled = noWriter && !fs::exists(path.string() + "-wal", ec);
+        Probe probe = probeFile(path, SQLITE_OPEN_READONLY, settled);
         // On a read-only filesystem SQLite cannot make the journal's index beside a WAL file;
         // nothing can change the file there, so it may be read as immutable.
-        if (probe.verdict == Verdict::Unavailable && onReadOnlyFilesystem(path)) {
+        if (probe.verdict == Verdict::Unavailable && !settled && onReadOnlyFilesystem(path)) {
             probe = probeFile(path, SQLITE_OPEN_READONLY, true);
         }
         closeDb();
+        if (fd >= 0) ::close(fd);
         if (probe.verdict == Verdict::Broken && !plainlyOurs(path, probe)) {
             refuse(StoreOpenFault::NotAStore, path,
                    probe.foreign ? probe.reason : "it is not a store file (" + probe.reason + ")");
@@ -335,8 +342,8 @@ private:
             }
             sqlite3_str_appendall(uri, "?immutable=1");
             char* name = sqlite3_str_finish(uri);
-            rc = sqlite3_open_v2(name, &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+            rc =
+                sqlite3_open_v2(name, &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
             sqlite3_free(name);
         } else {
             rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
