@@ -156,6 +156,8 @@ const FileCase fileCases[] = {
      Outcome::Refused, "it is a directory, not a store file"},
     {"link to a device", [](auto& p, auto&) { fs::create_symlink("/dev/null", p); },
      Outcome::Refused, "it is a device, not a store file"},
+    {"link to nothing", [](auto& p, auto&) { fs::create_symlink("gone.db", p); }, Outcome::Refused,
+     "it is a symbolic link to nothing (gone.db)"},
     {"fifo", [](auto& p, auto&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, Outcome::Refused,
      "it is a fifo, not a store file"},
     {"socket", [](auto& p, auto&) { makeSocket(p); }, Outcome::Refused,

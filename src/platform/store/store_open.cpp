@@ -115,6 +115,8 @@ Probe checkContents(sqlite3* db) {
 std::string notARegularFile(const fs::path& path) {
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(path, ec)))
+        return "it is a symbolic link to nothing (" + fs::read_symlink(path, ec).string() + ")";
     if (!fs::exists(status) || fs::is_regular_file(status)) return "";
     if (fs::is_directory(status)) return "it is a directory, not a store file";
     if (fs::is_character_file(status) || fs::is_block_file(status))
