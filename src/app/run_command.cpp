@@ -22,6 +22,7 @@
 #include "program_settings.h"
 #include "run_arguments.h"
 #include "script_runner.h"
+#include "store_outcome.h"
 
 namespace outrider {
 namespace {
@@ -154,6 +155,8 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
     });
     engine::Engine& e = *rt.engine;
     playThrough.start(e);
+    const std::string store = storeName(options.store);
+    if (int status = refuseUnusableStore(*rt.store, store, command, err)) return status;
     applySettings(settings, rt);
 
     content::registerScenes(index, e.scenes());
@@ -196,12 +199,15 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
     }
     e.log().info(fmt::format("ran {} frames, {:.2f} s of game time", e.time().frameCount(),
                              e.time().time()));
+    // Lost changes outrank a lost log and failed script commands: each is said, the status is
+    // the save's.
+    const int saved = saveBeforeExit(*rt.store, store, command, err);
     if (echo.writeFailed) {
         err << command << ": cannot write the log to "
             << (options.logFile.empty() ? std::string("the output") : "'" + options.logFile + "'")
             << ": " << std::strerror(echo.writeError ? echo.writeError : EIO)
             << " (the run's log is incomplete)\n";
-        return 1;
+        return saved ? saved : 1;
     }
     if (options.summary) err << playThrough.summary(e) << '\n';
     if (runner.failures() > 0) {
@@ -209,9 +215,9 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
             err << command << ": " << why << '\n';
         err << command << ": " << runner.failures() << " script command"
             << (runner.failures() == 1 ? "" : "s") << " failed (error lines in the log)\n";
-        return 3;
+        return saved ? saved : 3;
     }
-    return 0;
+    return saved;
 }
 
 }  // namespace outrider

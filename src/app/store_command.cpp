@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "run_arguments.h"
+#include "store_outcome.h"
 
 namespace outrider {
 namespace {
@@ -78,8 +79,8 @@ int run(const StoreCommandOptions& o, engine::Store& store, std::ostream& out, s
     }
     if (!store.flush()) {
         err << "outrider store: the change could not be written to " << store.path().string()
-            << '\n';
-        return 1;
+            << " (" << store.saveProblem() << ")\n";
+        return kUnsavedStatus;
     }
     return 0;
 }
@@ -128,13 +129,23 @@ int runStoreCommand(const StoreCommandOptions& o, std::ostream& out, std::ostrea
     engine::Log log;
     int status;
     {
+        // Reading opens the file read-only: nothing is created, locked or moved aside, and a
+        // store on a read-only filesystem can be read.
+        engine::StoreOptions options;
+        options.readOnly = o.action == "dump" || o.action == "get";
         std::unique_ptr<engine::Store> store = o.store.empty()
-                                                   ? engine::Store::openDefault(log)
-                                                   : engine::Store::openFile(o.store, log);
-        if (!store->persistent()) {
+                                                   ? engine::Store::openDefault(log, options)
+                                                   : engine::Store::openFile(o.store, log, options);
+        const std::string name = storeName(o.store);
+        if (int refused = refuseUnusableStore(*store, name, "outrider store", err)) return refused;
+        if (store->openFault() != engine::StoreOpenFault::None) {
             reportStoreLines(log, err);
-            err << "outrider store: cannot open the store file\n";
-            return 1;
+            if (options.readOnly) {
+                err << "outrider store: cannot read the store file " << name << '\n';
+                return 1;
+            }
+            err << "outrider store: cannot write to the store file " << name << '\n';
+            return kUnsavedStatus;
         }
         status = run(o, *store, out, err);
     }

@@ -9,8 +9,9 @@
 //
 // Floats are printed so that they read back as the same float and always show a decimal
 // point or an exponent ("3.0", "0.1", "1e+20"); texts are printed as they are. A change is
-// committed before the command returns; exit 1 when it could not be. What the store itself
-// says (a broken file moved aside, say) goes to standard error.
+// committed before the command returns; exit 4 when it could not be, 2 when --store is not a
+// store file. dump and get open the file read-only. What the store itself says (a broken file
+// moved aside, say) goes to standard error.
 #include <ostream>
 #include <string>
 

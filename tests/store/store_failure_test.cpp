@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/mount.h>
+
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/store/store.h"
@@ -15,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Log;
 using engine::Store;
+using engine::StoreOptions;
 using storetest::RawDb;
 using storetest::TempDir;
 
@@ -115,6 +121,193 @@ TEST(StoreFailures, AFailedCommitKeepsEverythingAndLandsLater) {
         EXPECT_EQ(raw.value("frame"), "39");
         EXPECT_EQ(raw.query("PRAGMA integrity_check"), "ok");
     }
+}
+
+// A small tmpfs of its own (root only; the test skips where mounting is refused), unmounted
+// when it ends.
+class TinyFilesystem {
+public:
+    explicit TinyFilesystem(const fs::path& at, const char* size) : path_(at) {
+        fs::create_directories(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~TinyFilesystem() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly() const {
+        return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    fs::path path_;
+    bool mounted_ = false;
+};
+
+// What every failed save must leave: the file at its last good state, the changes counted as
+// unsaved, and SQLite's words (or the open's reason) for why.
+struct LostSaveCase {
+    const char* name;
+    // Starts the fault in `dir` (kept alive by `fault`) and returns a store whose file held
+    // level = 3, with the change "level = 4" made; null, with `skip` set, where it cannot.
+    std::function<std::unique_ptr<Store>(const fs::path& dir, Log& log,
+                                         std::shared_ptr<void>& fault, std::string& skip)>
+        start;
+    const char* problem;
+};
+
+std::unique_ptr<Store> storeWithLevel3(const fs::path& path, Log& log, StoreOptions options = {}) {
+    auto store = Store::openFile(path, log, options);
+    store->setInt("level", 3);
+    EXPECT_TRUE(store->commitFrame());
+    return store;
+}
+
+const LostSaveCase lostSaveCases[] = {
+    {"locked by a second connection",
+     [](const fs::path& dir, Log& log, std::shared_ptr<void>& fault, std::string&) {
+         auto store =
+             storeWithLevel3(dir / "store.db", log, {.lockWait = std::chrono::milliseconds(200)});
+         auto other = std::make_shared<RawDb>(dir / "store.db", false);
+         EXPECT_EQ(other->exec("BEGIN IMMEDIATE"), "");
+         fault = other;
+         store->setInt("level", 4);
+         return store;
+     },
+     "database is locked"},
+    {"read-only filesystem",
+     [](const fs::path& dir, Log& log, std::shared_ptr<void>& fault,
+        std::string& skip) -> std::unique_ptr<Store> {
+         auto mount = std::make_shared<TinyFilesystem>(dir / "ro", "size=1m");
+         if (!mount->mounted()) {
+             skip = "cannot mount a tmpfs here (needs root)";
+             return nullptr;
+         }
+         fault = mount;
+         storeWithLevel3(dir / "ro" / "store.db", log).reset();
+         EXPECT_TRUE(mount->makeReadOnly());
+         auto store = Store::openFile(dir / "ro" / "store.db", log);
+         EXPECT_EQ(store->openFault(), engine::StoreOpenFault::Unavailable);
+         EXPECT_EQ(store->getInt("level"), 3);
+         store->setInt("level", 4);
+         return store;
+     },
+     "read-only"},
+    {"full disk",
+     [](const fs::path& dir, Log& log, std::shared_ptr<void>& fault,
+        std::string&) -> std::unique_ptr<Store> {
+         auto mount = std::make_shared<TinyFilesystem>(dir / "tiny", "size=160k");
+         fault = mount;
+         fs::path path = mount->mounted() ? dir / "tiny" / "store.db" : dir / "store.db";
+         auto store = storeWithLevel3(path, log);
+         if (!mount->mounted()) {
+             // Without a mount, SQLite's own full-disk path: the file may not grow.
+             EXPECT_EQ(execOn(store->connection(),
+                              "PRAGMA max_page_count = " + pageCount(store->connection())),
+                       "");
+         }
+         store->setInt("level", 4);
+         store->setString("big", std::string(1 << 20, 'x'));
+         return store;
+     },
+     "disk is full"},
+};
+
+TEST(StoreFailures, ASaveThatNeverLandsIsCountedAsLost) {
+    for (const LostSaveCase& c : lostSaveCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::shared_ptr<void> fault;
+        Log log;
+        std::string skip;
+        std::unique_ptr<Store> store = c.start(dir.path(), log, fault, skip);
+        if (!store) {
+            std::cout << "[ skipped  ] " << c.name << ": " << skip << '\n';
+            continue;
+        }
+        // A store fallen back to memory "lands" its commits there; they are still unsaved.
+        EXPECT_FALSE(store->flush() && store->persistent());
+        EXPECT_GE(store->unsavedChanges(), 1u);
+        EXPECT_NE(store->saveProblem().find(c.problem), std::string::npos) << store->saveProblem();
+        EXPECT_EQ(store->getInt("level"), 4);  // memory still has it
+        const fs::path file = store->persistent() ? store->path() : fs::path();
+        store.reset();
+        if (!file.empty()) {
+            EXPECT_TRUE(log.mentions("changes could not be saved to " + file.string()));
+            RawDb raw(file);
+            EXPECT_EQ(raw.value("level"), "3");
+            EXPECT_EQ(raw.query("PRAGMA integrity_check"), "ok");
+        }
+    }
+}
+
+// The save at exit waits for a lock another connection holds briefly, and then lands.
+TEST(StoreFailures, AFlushWaitsForABriefLock) {
+    TempDir dir;
+    Log log;
+    auto store = storeWithLevel3(dir / "store.db", log);
+    RawDb other(dir / "store.db", false);
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), "");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(other.exec("COMMIT"), "");
+    });
+    store->setInt("level", 4);
+    EXPECT_FALSE(store->commitFrame());  // a frame never waits
+    const bool landed = store->flush();
+    release.join();
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(store->unsavedChanges(), 0u);
+    EXPECT_EQ(RawDb(dir / "store.db").value("level"), "4");
+}
+
+// A second outrider program on the same store is refused and leaves it alone; one that
+// only reads may look while the first has it, and once it is closed the next one opens it.
+TEST(StoreFailures, ASecondWriterIsRefusedAndAReaderIsNot) {
+    TempDir dir;
+    const fs::path path = dir / "store.db";
+    Log log;
+    auto first = storeWithLevel3(path, log);
+    first->setInt("coins", 7);
+    ASSERT_TRUE(first->commitFrame());
+
+    Log secondLog;
+    auto second = Store::openFile(path, secondLog);
+    EXPECT_EQ(second->openFault(), engine::StoreOpenFault::InUse);
+    EXPECT_FALSE(second->persistent());
+    EXPECT_TRUE(secondLog.mentions(path.string() + " was not used: it is in use by another"));
+    second->setInt("coins", 0);
+    EXPECT_EQ(second->unsavedChanges(), 1u);
+    second.reset();
+    EXPECT_EQ(RawDb(path).value("coins"), "7");
+
+    Log readerLog;
+    auto reader = Store::openFile(path, readerLog, {.readOnly = true});
+    EXPECT_EQ(reader->openFault(), engine::StoreOpenFault::None);
+    EXPECT_EQ(reader->getInt("coins"), 7);
+    reader.reset();
+
+    first.reset();
+    Log thirdLog;
+    auto third = Store::openFile(path, thirdLog);
+    EXPECT_EQ(third->openFault(), engine::StoreOpenFault::None);
+    EXPECT_EQ(third->getInt("coins"), 7);
+}
+
+// Reading never writes: a store on a read-only filesystem reads whole.
+TEST(StoreFailures, AStoreOnAReadOnlyFilesystemCanBeRead) {
+    TempDir dir;
+    TinyFilesystem mount(dir / "ro", "size=1m");
+    if (!mount.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    {
+        Log log;
+        storeWithLevel3(dir / "ro" / "store.db", log);
+    }
+    ASSERT_TRUE(mount.makeReadOnly());
+    Log log;
+    auto reader = Store::openFile(dir / "ro" / "store.db", log, {.readOnly = true});
+    EXPECT_EQ(reader->openFault(), engine::StoreOpenFault::None) << reader->openProblem();
+    EXPECT_EQ(reader->getInt("level"), 3);
 }
 
 }  // namespace

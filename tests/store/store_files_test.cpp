@@ -1,11 +1,17 @@
-// Store files that cannot be used: each is moved aside whole (with its journals), the game
-// starts on a fresh store, and when no file can be used at all it runs on an in-memory one.
+// Store files that cannot be used: a file of ours is moved aside whole (with its journals) and
+// the game starts on a fresh store; anything else (a directory, a device, a fifo, a socket, a
+// file that is plainly not ours) is left exactly as it is; and when no file can be used at all
+// the game runs on an in-memory store.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "platform/core/log.h"
@@ -78,7 +84,20 @@ std::string foreignRollbackJournal() {
     return header + std::string(4096 + 8, 'j');
 }
 
-enum class Outcome { Fresh, MovedAside, InMemory };
+// A unix socket bound at `path`, left behind as a dead socket file once closed.
+void makeSocket(const fs::path& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof address.sun_path);
+    std::copy_n(path.c_str(), path.string().size(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// Refused: left untouched, the session on memory, `openFault()` NotAStore.
+enum class Outcome { Fresh, MovedAside, InMemory, Refused };
 
 struct FileCase {
     const char* name;
@@ -87,6 +106,9 @@ struct FileCase {
     Outcome outcome;
     const char* reason;  // part of the error line
     bool needsNonRoot = false;
+    // What the store's own folder does with it (openOwnFile, as openDefault does), when that
+    // differs: there every regular file is the store's to move aside.
+    std::optional<Outcome> inOwnFolder = std::nullopt;
 };
 
 const std::string ourId = std::to_string(0x4f545244);
@@ -95,8 +117,13 @@ const FileCase fileCases[] = {
     {"empty file", [](auto& p, auto&) { writeFile(p, ""); }, Outcome::Fresh, ""},
     {"SQLite database without tables",
      [](auto& p, auto&) { makeDb(p, "CREATE TABLE t (x); DROP TABLE t;"); }, Outcome::Fresh, ""},
-    {"random bytes", [](auto& p, auto&) { writeFile(p, randomBytes(8192)); }, Outcome::MovedAside,
-     "file is not a database"},
+    {"random bytes", [](auto& p, auto&) { writeFile(p, randomBytes(8192)); }, Outcome::Refused,
+     "file is not a database", false, Outcome::MovedAside},
+    {"a text file given by mistake", [](auto& p, auto&) { writeFile(p, "shopping list\nmilk\n"); },
+     Outcome::Refused, "file is not a database", false, Outcome::MovedAside},
+    {"SQLite file damaged past reading",
+     [](auto& p, auto&) { writeFile(p, std::string("SQLite format 3\0", 16) + randomBytes(4000)); },
+     Outcome::MovedAside, "not a database"},
     {"truncated store",
      [](auto& p, auto&) {
          makeStore(p, 400);
@@ -126,7 +153,21 @@ const FileCase fileCases[] = {
          fs::create_directory(p);
          writeFile(p / "note.txt", "keep me");
      },
-     Outcome::MovedAside, "is a directory"},
+     Outcome::Refused, "it is a directory, not a store file"},
+    {"link to a device", [](auto& p, auto&) { fs::create_symlink("/dev/null", p); },
+     Outcome::Refused, "it is a device, not a store file"},
+    {"link to nothing", [](auto& p, auto&) { fs::create_symlink("gone.db", p); }, Outcome::Refused,
+     "it is a symbolic link to nothing (gone.db)"},
+    {"fifo", [](auto& p, auto&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, Outcome::Refused,
+     "it is a fifo, not a store file"},
+    {"socket", [](auto& p, auto&) { makeSocket(p); }, Outcome::Refused,
+     "it is a socket, not a store file"},
+    {"a directory where the journal goes",
+     [](auto& p, auto&) {
+         makeStore(p, 3);
+         fs::create_directory(p.string() + "-wal");
+     },
+     Outcome::Refused, "-wal is not a file (it is a directory"},
     {"store table with other column types",
      [](auto& p, auto&) {
          makeDb(p,
@@ -139,7 +180,8 @@ const FileCase fileCases[] = {
      [](auto& p, auto&) {
          makeDb(p, "CREATE TABLE scores (name, points); INSERT INTO scores VALUES ('a', 1);");
      },
-     Outcome::MovedAside, "another program (application_id 0, tables: scores)"},
+     Outcome::Refused, "another program (application_id 0, tables: scores)", false,
+     Outcome::MovedAside},
     {"store of a newer format",
      [](auto& p, auto&) {
          makeStore(p, 3);
@@ -151,7 +193,7 @@ const FileCase fileCases[] = {
          makeStore(p, 3);
          fs::permissions(p, fs::perms::none);
      },
-     Outcome::MovedAside, "cannot be read", true},
+     Outcome::Refused, "cannot be read", true, Outcome::MovedAside},
     {"parent directory is a file",
      [](auto& p, auto&) { writeFile(p.parent_path(), "not a directory"); }, Outcome::InMemory,
      "cannot create the directory"},
@@ -167,68 +209,82 @@ std::vector<std::string> errorLines(const Log& log) {
 
 TEST(StoreFiles, UnusableFilesAreMovedAsideAndTheGameGoesOn) {
     for (const FileCase& c : fileCases) {
-        SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
-        TempDir dir, scratch;
-        bool nested = c.outcome == Outcome::InMemory;
-        fs::path path = nested ? dir / "data" / "store.db" : dir / "store.db";
-        c.prepare(path, scratch.path());
-        const auto before = snapshot(dir.path());
+        for (bool ownFolder : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ownFolder ? ", in the store's own folder" : ""));
+            if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
+            const Outcome outcome = ownFolder && c.inOwnFolder ? *c.inOwnFolder : c.outcome;
+            TempDir dir, scratch;
+            bool nested = outcome == Outcome::InMemory;
+            fs::path path = nested ? dir / "data" / "store.db" : dir / "store.db";
+            c.prepare(path, scratch.path());
+            const auto before = snapshot(dir.path());
 
-        Log log;
-        auto store = Store::openFile(path, log);
-        const auto after = snapshot(dir.path());
-        std::vector<std::string> errors = errorLines(log);
+            Log log;
+            auto store = ownFolder ? Store::openOwnFile(path, log) : Store::openFile(path, log);
+            const auto after = snapshot(dir.path());
+            std::vector<std::string> errors = errorLines(log);
 
-        if (c.outcome == Outcome::InMemory) {
-            EXPECT_FALSE(store->persistent());
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
-            EXPECT_NE(errors[0].find("in memory only"), std::string::npos) << errors[0];
-            EXPECT_EQ(after, before) << "a file was touched";
-            store->setInt("k", 3);
-            EXPECT_TRUE(store->commitFrame());
-            EXPECT_EQ(store->getInt("k"), 3);
-            continue;
-        }
+            if (outcome == Outcome::InMemory || outcome == Outcome::Refused) {
+                EXPECT_FALSE(store->persistent());
+                EXPECT_EQ(store->openFault(), outcome == Outcome::Refused
+                                                  ? engine::StoreOpenFault::NotAStore
+                                                  : engine::StoreOpenFault::Unavailable);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+                EXPECT_NE(errors[0].find("in memory only"), std::string::npos) << errors[0];
+                if (outcome == Outcome::Refused) {
+                    EXPECT_NE(errors[0].find(path.string() + " was not used"), std::string::npos)
+                        << errors[0];
+                }
+                EXPECT_EQ(after, before) << "a file was touched";
+                store->setInt("k", 3);
+                EXPECT_TRUE(store->commitFrame());
+                EXPECT_EQ(store->getInt("k"), 3);
+                EXPECT_EQ(store->unsavedChanges(), 1u);
+                store.reset();
+                EXPECT_EQ(snapshot(dir.path()), before) << "a file was touched at close";
+                continue;
+            }
+            EXPECT_EQ(store->openFault(), engine::StoreOpenFault::None);
 
-        ASSERT_TRUE(store->persistent());
-        if (c.outcome == Outcome::Fresh) {
-            EXPECT_EQ(errors, std::vector<std::string>{});
-        } else {
-            ASSERT_EQ(errors.size(), 1u);
-            const std::string& line = errors[0];
-            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
-            EXPECT_NE(line.find(path.string() + " cannot be used"), std::string::npos) << line;
+            ASSERT_TRUE(store->persistent());
+            if (outcome == Outcome::Fresh) {
+                EXPECT_EQ(errors, std::vector<std::string>{});
+            } else {
+                ASSERT_EQ(errors.size(), 1u);
+                const std::string& line = errors[0];
+                EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+                EXPECT_NE(line.find(path.string() + " cannot be used"), std::string::npos) << line;
 
-            // Every file of the broken store is kept, byte for byte, under the new name.
-            std::string aside;
-            for (const auto& [name, bytes] : after) {
-                if (name.rfind("store.db.broken-", 0) == 0 &&
-                    name.find_first_of("/") == std::string::npos && !name.ends_with("-wal") &&
-                    !name.ends_with("-shm") && !name.ends_with("-journal")) {
-                    aside = name;
+                // Every file of the broken store is kept, byte for byte, under the new name.
+                std::string aside;
+                for (const auto& [name, bytes] : after) {
+                    if (name.rfind("store.db.broken-", 0) == 0 &&
+                        name.find_first_of("/") == std::string::npos && !name.ends_with("-wal") &&
+                        !name.ends_with("-shm") && !name.ends_with("-journal")) {
+                        aside = name;
+                    }
+                }
+                ASSERT_FALSE(aside.empty());
+                EXPECT_NE(line.find((dir / aside).string() + " and started a fresh store"),
+                          std::string::npos)
+                    << line;
+                for (const auto& [name, bytes] : before) {
+                    auto moved = after.find(aside + name.substr(std::string("store.db").size()));
+                    ASSERT_NE(moved, after.end()) << name << " was not kept";
+                    EXPECT_EQ(moved->second, bytes) << name << " was changed";
                 }
             }
-            ASSERT_FALSE(aside.empty());
-            EXPECT_NE(line.find((dir / aside).string() + " and started a fresh store"),
-                      std::string::npos)
-                << line;
-            for (const auto& [name, bytes] : before) {
-                auto moved = after.find(aside + name.substr(std::string("store.db").size()));
-                ASSERT_NE(moved, after.end()) << name << " was not kept";
-                EXPECT_EQ(moved->second, bytes) << name << " was changed";
-            }
-        }
 
-        // The fresh store works and opens cleanly next time.
-        store->setInt("fresh", 1);
-        ASSERT_TRUE(store->commitFrame());
-        store.reset();
-        Log again;
-        auto reopened = Store::openFile(path, again);
-        EXPECT_EQ(reopened->getInt("fresh"), 1);
-        EXPECT_EQ(errorLines(again), std::vector<std::string>{});
+            // The fresh store works and opens cleanly next time.
+            store->setInt("fresh", 1);
+            ASSERT_TRUE(store->commitFrame());
+            store.reset();
+            Log again;
+            auto reopened = Store::openFile(path, again);
+            EXPECT_EQ(reopened->getInt("fresh"), 1);
+            EXPECT_EQ(errorLines(again), std::vector<std::string>{});
+        }
     }
 }
 

@@ -47,7 +47,8 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
-// Every regular file under `dir` (relative name -> bytes), directories as "<dir>".
+// Every file under `dir` (relative name -> bytes), directories as "<dir>", links and
+// special files (fifos, sockets) by kind.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& dir);
 
 }  // namespace storetest

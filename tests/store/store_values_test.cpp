@@ -68,6 +68,23 @@ const ValueCase valueCases[] = {
          s.setInt("k", 9);
      },
      {true, 9, -1.5f, "none"}},
+    // The same-value shortcut must not swallow the deletion's undoing: the key is back.
+    {"deleted and set back to its value",
+     [](Store& s, const Next& next) {
+         s.setInt("k", 5);
+         next();
+         s.deleteKey("k");
+         s.setInt("k", 5);
+     },
+     {true, 5, -1.5f, "none"}},
+    {"deleted and set back to its value with all the rest",
+     [](Store& s, const Next& next) {
+         s.setString("k", "kept");
+         next();
+         s.deleteAll();
+         s.setString("k", "kept");
+     },
+     {true, -1, -1.5f, "kept"}},
     {"delete all",
      [](Store& s, const Next& next) {
          s.setInt("k", 5);

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "platform/core/log.h"
 #include "platform/store/checkpointer.h"
 #include "platform/store/store_internal.h"
@@ -72,7 +75,9 @@ std::unique_ptr<Store> Store::inMemory(Log& log) {
 }
 
 void Store::close() {
-    if (db_ && pendingChanges() > 0 && !flush()) {
+    // A save that has just waited for a lock and given up does not wait again.
+    if (lockWaitGaveUp_ && db_) sqlite3_busy_timeout(db_, 0);
+    if (db_ && pendingChanges() > 0 && !(lockWaitGaveUp_ ? commit() : flush())) {
         log_.error("store: " + std::to_string(pendingChanges()) +
                    " changes could not be saved to " + path_.string() +
                    " before it closed; they are lost");
@@ -85,6 +90,12 @@ void Store::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock last, once the file is closed
+    lockFd_ = -1;
+}
+
+std::size_t Store::unsavedChanges() const {
+    return db_ ? pendingChanges() : unsavedKeys_.size() + (unsavedClear_ ? 1 : 0);
 }
 
 void Store::shutdown(Engine&) {
@@ -166,6 +177,7 @@ void Store::setString(std::string_view key, std::string_view value) {
 }
 
 void Store::set(std::string_view key, Value value) {
+    noteUnsaved(key);
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.try_emplace(std::string(key)).first;
@@ -187,15 +199,26 @@ void Store::set(std::string_view key, Value value) {
 void Store::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;  // not in the store, so not on disk either
+    noteUnsaved(key);
     if (!it->second.present && it->second.dirty) return;
     it->second.present = false;
     markDirty(*it);
 }
 
 void Store::deleteAll() {
+    if (!db_ && (openFault_ != StoreOpenFault::None || options_.readOnly)) {
+        unsavedKeys_.clear();  // the one change that is lost now is the clearing
+        unsavedClear_ = true;
+    }
     values_.clear();
     dirty_.clear();
     clearPending_ = true;
+}
+
+void Store::noteUnsaved(std::string_view key) {
+    // Only a store whose file could not be used (or was opened to read) loses what it is given.
+    if (db_ || (openFault_ == StoreOpenFault::None && !options_.readOnly)) return;
+    unsavedKeys_.emplace(key);
 }
 
 void Store::markDirty(Values::value_type& item) {
@@ -219,7 +242,17 @@ bool Store::commitFrame() {
 bool Store::flush() {
     drainBackgroundMessages();
     if (pendingChanges() == 0) return true;
-    return commit();
+    return commitWaitingForLocks();
+}
+
+bool Store::commitWaitingForLocks() {
+    if (!db_) return commit();
+    // Outside a frame a lock held by another connection is waited for, up to a bound.
+    sqlite3_busy_timeout(db_, static_cast<int>(options_.lockWait.count()));
+    bool landed = commit();
+    sqlite3_busy_timeout(db_, 0);
+    lockWaitGaveUp_ = !landed;
+    return landed;
 }
 
 bool Store::commit() {
@@ -257,6 +290,8 @@ bool Store::commit() {
             return false;
         }
         ++stats_.commits;
+        saveProblem_.clear();
+        lockWaitGaveUp_ = false;
         if (failedAttempts_ > 0) {
             log_.info("store: saved the pending changes to " + path_.string() + " after " +
                       std::to_string(failedAttempts_) + " failed attempts");
@@ -307,6 +342,7 @@ void Store::scheduleCheckpoint() {
 }
 
 void Store::reportCommitFailure(int code, const std::string& message) {
+    saveProblem_ = message;
     ++stats_.failedCommits;
     ++failedAttempts_;
     framesToWait_ = framesBeforeRetry(failedAttempts_);

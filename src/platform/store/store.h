@@ -7,14 +7,20 @@
 // (`endFrame`), and only when something changed. Once that commit has returned the values
 // survive a killed process, and with `synchronous=FULL` a power cut too.
 //
-// Faults never stop the game and never lose data:
-// - a store file that cannot be read (corrupt, not a database, a directory, foreign journal
-//   files, a table layout this build does not know) is moved aside with its journal files to
+// Faults never stop the game and never damage a file that is not the store's:
+// - a path that is not a regular file (a directory, a device, a fifo, a socket) is refused
+//   and left untouched, as is a regular file that is plainly something else (a text file,
+//   another program's database); the session runs on an in-memory store;
+// - a store file of ours that cannot be read (corrupt, foreign journal files, a table layout
+//   this build does not know) is moved aside with its journal files to
 //   `<file>.broken-<UTC time>` and the game starts on a fresh store;
+// - a store file another outrider program has open is refused (`openFault() == InUse`):
+//   two writers would each overwrite the other's values;
 // - when no store file can be opened at all, the session runs on an in-memory store;
 // - a failed commit (disk full, file locked by another process) keeps every pending change
 //   in memory and is retried on later frames until it lands.
-// Each of these writes one error line, starting with "store: ", to the log.
+// Each of these writes one error line, starting with "store: ", to the log; `openFault`
+// and `unsavedChanges` let a program turn them into its exit status.
 //
 // Threads: main thread only. A background thread owned by the store copies the journal
 // back into the database (checkpoints) off the frame's path; it is joined on destruction.
@@ -27,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -46,6 +53,20 @@ struct StoreOptions {
     // of each page, which for a store rewriting a few pages is cheap, and a journal that has
     // reached its working size is overwritten in place, which syncs faster than growing it.
     int checkpointPages = 64;
+    // How long a commit outside a frame (`flush`, the save at close) waits for a lock held by
+    // another connection before it gives up. A frame never waits: it retries on later frames.
+    std::chrono::milliseconds lockWait{3000};
+    // Open only to read (`outrider store dump`): nothing is created, locked, moved aside or
+    // written, so a store on a read-only filesystem can be read. Changes stay in memory.
+    bool readOnly = false;
+};
+
+// What became of the file a store was asked to use.
+enum class StoreOpenFault {
+    None,         // the file is in use (or it is an in-memory store by request)
+    NotAStore,    // refused, left untouched: not a regular file, or plainly not a store
+    InUse,        // refused, left untouched: another outrider program has it open
+    Unavailable,  // cannot be opened or written (read-only, locked, missing folder rights)
 };
 
 struct StoreStats {
@@ -65,12 +86,17 @@ public:
     // The store in `path`; missing parent directories are created.
     static std::unique_ptr<Store> openFile(const std::filesystem::path& path, Log& log,
                                            StoreOptions options = {});
+    // Like openFile, but every regular file that fails the checks is moved aside: for the
+    // store's own folder in the user's data directory, where nothing else keeps files.
+    static std::unique_ptr<Store> openOwnFile(const std::filesystem::path& path, Log& log,
+                                              StoreOptions options = {});
     // A store that keeps its values in memory only (tests, and the fallback above).
     static std::unique_ptr<Store> inMemory(Log& log);
     // Where `openDefault` puts the store; empty when neither variable gives a place.
     static std::filesystem::path defaultPath();
 
-    // Commits what is pending, stops the background thread and closes the file.
+    // Commits what is pending (as `flush` does), stops the background thread, closes the file
+    // and releases its lock.
     ~Store() override;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -96,7 +122,9 @@ public:
     // at 60 frames per second) so a full disk is not hammered every frame. Returns true
     // when nothing is left pending. Called by `endFrame`; public for tests and tools.
     bool commitFrame();
-    // Commits what is pending now, ignoring the retry wait. Returns true when it landed.
+    // Commits what is pending now, ignoring the retry wait, and waiting up to
+    // `StoreOptions::lockWait` for a lock another connection holds. Returns true when it
+    // landed (for a store without a file: in memory; see `unsavedChanges`).
     bool flush();
 
     void endFrame(Engine&) override { commitFrame(); }
@@ -109,6 +137,15 @@ public:
     // Changed keys not yet committed (a `deleteAll` counts as one).
     std::size_t pendingChanges() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
     StoreStats stats() const;
+    // Whether the file asked for is in use, and if not, why (`openProblem`: the reason, as
+    // in the log line). None for a store made in memory on purpose.
+    StoreOpenFault openFault() const { return openFault_; }
+    const std::string& openProblem() const { return openProblem_; }
+    // Changes this session made that are not on disk: the pending ones, plus, when the file
+    // asked for could not be used, every key changed since (a `deleteAll` counts as one).
+    std::size_t unsavedChanges() const;
+    // Why the last commit, or the open, failed; "" when nothing did.
+    const std::string& saveProblem() const { return saveProblem_; }
     // Blocks until the background thread has no checkpoint running or asked for, at most
     // `timeout`; returns whether it got there. For tests, and for tools that want the
     // journal copied back before they read the file. Never call it from a frame.
@@ -140,11 +177,13 @@ private:
     T get(std::string_view key, T defaultValue) const;
     void set(std::string_view key, Value value);
     void markDirty(Values::value_type& item);
+    void noteUnsaved(std::string_view key);
     bool commit();
     void scheduleCheckpoint();
     void reportCommitFailure(int code, const std::string& message);
     void drainBackgroundMessages();
     void close();
+    bool commitWaitingForLocks();
 
     Log& log_;
     StoreOptions options_;
@@ -170,6 +209,15 @@ private:
     // The journal's length when a checkpoint was last asked for (0 once it started over).
     int walPagesAtRequest_ = 0;
     StoreStats stats_;
+
+    StoreOpenFault openFault_ = StoreOpenFault::None;
+    std::string openProblem_;
+    std::string saveProblem_;
+    // Keys changed while the file asked for is not in use (all of them lost at exit).
+    std::unordered_set<std::string> unsavedKeys_;
+    bool unsavedClear_ = false;
+    bool lockWaitGaveUp_ = false;  // the last waiting commit failed and nothing changed since
+    int lockFd_ = -1;              // holds the file's exclusive lock (flock) while open
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 // Opening a store file: finding it, checking that it is a healthy store of ours before a byte
 // of it is written, moving a broken one aside, and falling back to memory when no file works.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@ enum class Verdict { Healthy, Fresh, Broken, Unavailable };
 struct Probe {
     Verdict verdict = Verdict::Unavailable;
     std::string reason;
+    bool foreign = false;  // a readable SQLite database that another program made
 };
 
 // Errors that mean the file itself is unusable, as opposed to locked, out of memory or in
@@ -90,8 +95,10 @@ Probe checkContents(sqlite3* db) {
 
     if (entries == 0 && appId == "0" && version == "0") return {Verdict::Fresh, ""};
     if (appId != std::to_string(storefile::applicationId)) {
-        return {Verdict::Broken, "it is a SQLite database of another program (application_id " +
-                                     appId + ", tables: " + (names.empty() ? "none" : names) + ")"};
+        return {Verdict::Broken,
+                "it is a SQLite database of another program (application_id " + appId +
+                    ", tables: " + (names.empty() ? "none" : names) + ")",
+                true};
     }
     if (version != std::to_string(storefile::formatVersion)) {
         return {Verdict::Broken, "it is in store format " + version + "; this build reads format " +
@@ -103,6 +110,56 @@ Probe checkContents(sqlite3* db) {
     return {Verdict::Healthy, ""};
 }
 
+// What a path that exists but is not a regular file is, for the refusal; "" for a regular
+// file or nothing at all. Symbolic links are followed: what counts is what they point at.
+std::string notARegularFile(const fs::path& path) {
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(path, ec)))
+        return "it is a symbolic link to nothing (" + fs::read_symlink(path, ec).string() + ")";
+    if (!fs::exists(status) || fs::is_regular_file(status)) return "";
+    if (fs::is_directory(status)) return "it is a directory, not a store file";
+    if (fs::is_character_file(status) || fs::is_block_file(status))
+        return "it is a device, not a store file";
+    if (fs::is_fifo(status)) return "it is a fifo, not a store file";
+    if (fs::is_socket(status)) return "it is a socket, not a store file";
+    return "it is not a regular file";
+}
+
+// The first bytes of every SQLite database file.
+constexpr std::string_view sqliteHeader{"SQLite format 3\0", 16};
+
+// Whether a regular file that failed the checks is plainly the store's own, so that moving it
+// aside for a fresh store is what its owner wants: it is empty, or it is a SQLite file that
+// carries the store's application id (however damaged the rest), or a SQLite file so damaged
+// that it cannot be read at all. A readable database of another program, a text file or any
+// other bytes are someone else's and are left alone.
+bool plainlyOurs(const fs::path& path, const Probe& probe) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    unsigned char header[100] = {};
+    ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got == 0) return true;
+    if (got < static_cast<ssize_t>(sqliteHeader.size()) ||
+        std::string_view(reinterpret_cast<const char*>(header), sqliteHeader.size()) !=
+            sqliteHeader) {
+        return false;
+    }
+    if (got >= 72) {
+        std::uint32_t id = std::uint32_t{header[68]} << 24 | std::uint32_t{header[69]} << 16 |
+                           std::uint32_t{header[70]} << 8 | std::uint32_t{header[71]};
+        if (id == static_cast<std::uint32_t>(storefile::applicationId)) return true;
+    }
+    return !probe.foreign;
+}
+
+bool onReadOnlyFilesystem(const fs::path& path) {
+    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    struct statvfs info {};
+    return ::statvfs(dir.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
 }  // namespace
 
 // Builds a store's connection; a friend of Store so it can fill it in.
@@ -110,8 +167,12 @@ class StoreOpener {
 public:
     explicit StoreOpener(Store& store) : store_(store) {}
 
-    void open(const fs::path& path) {
+    void open(const fs::path& path, bool ownFolder) {
         store_.path_ = path;
+        if (store_.options_.readOnly) {
+            openToRead(path);
+            return;
+        }
         std::error_code ec;
         if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
         if (ec) {
@@ -119,8 +180,19 @@ public:
                      ec.message());
             return;
         }
-        Probe probe = probeFile(path);
+        if (std::string why = notAStoreKind(path); !why.empty()) {
+            refuse(StoreOpenFault::NotAStore, path, why);
+            return;
+        }
+        if (!lock(path)) return;
+        Probe probe = probeFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (probe.verdict == Verdict::Broken) {
+            if (!ownFolder && !plainlyOurs(path, probe)) {
+                refuse(
+                    StoreOpenFault::NotAStore, path,
+                    probe.foreign ? probe.reason : "it is not a store file (" + probe.reason + ")");
+                return;
+            }
             std::string error;
             fs::path aside = moveAside(path, error);
             if (aside.empty()) {
@@ -131,7 +203,15 @@ public:
             store_.log_.error("store: " + path.string() + " cannot be used: " + probe.reason +
                               "; moved it (with any journal files beside it) to " + aside.string() +
                               " and started a fresh store");
-            probe = probeFile(path);
+            // The lock went with the old file; the fresh one gets its own.
+            if (!lock(path)) return;
+            probe = probeFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        }
+        if (probe.verdict == Verdict::Unavailable && onReadOnlyFilesystem(path)) {
+            // Nothing can be saved there, but the values can still be read and played with.
+            probe = probeFile(path, SQLITE_OPEN_READONLY, true);
+            fallBack("cannot write to " + path.string() + ": it is on a read-only filesystem");
+            return;
         }
         if (probe.verdict == Verdict::Broken || probe.verdict == Verdict::Unavailable) {
             fallBack("cannot open " + path.string() + ": " + probe.reason);
@@ -143,18 +223,107 @@ public:
     }
 
 private:
+    // Why the file or one of its journals is not something a store can be, or "".
+    static std::string notAStoreKind(const fs::path& path) {
+        if (std::string why = notARegularFile(path); !why.empty()) return why;
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            fs::path journal(path.string() + suffix);
+            if (std::string why = notARegularFile(journal); !why.empty())
+                return "its journal " + journal.string() + " is not a file (" + why + ")";
+        }
+        return "";
+    }
+
+    // Takes the file's exclusive lock, creating the file when it is missing. Another outrider
+    // program holding it refuses this one: each keeps every value in memory and writes only
+    // what it changed, so two at once would overwrite each other's values without a word.
+    // Returns false when it refused or fell back.
+    bool lock(const fs::path& path) {
+        releaseLock();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            if (fd < 0 && errno == ENOENT) {
+                fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (fd < 0 && errno == EEXIST) continue;  // made meanwhile: open it as it is
+            }
+            if (fd < 0) {
+                // An unreadable file is the probe's to judge; anything else means no file.
+                if (errno == EACCES && fs::exists(path)) return true;
+                fallBack("cannot open " + path.string() + ": " + std::strerror(errno));
+                return false;
+            }
+            struct stat opened {};
+            if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+                ::close(fd);
+                refuse(StoreOpenFault::NotAStore, path, "it is not a regular file");
+                return false;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                int error = errno;
+                ::close(fd);
+                if (error == EWOULDBLOCK) {
+                    refuse(StoreOpenFault::InUse, path,
+                           "it is in use by another outrider program; two programs on one store "
+                           "would overwrite each other's values");
+                    return false;
+                }
+                return true;  // a filesystem without locks: go on as SQLite does
+            }
+            // The name may have been given to another file meanwhile (moved aside by the
+            // program that held the lock): the lock must be the file's at that name.
+            struct stat named {};
+            if (::stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                named.st_ino == opened.st_ino) {
+                store_.lockFd_ = fd;
+                return true;
+            }
+            ::close(fd);
+        }
+        fallBack("cannot lock " + path.string() + ": it keeps changing under this program");
+        return false;
+    }
+
+    // `outrider store dump`: reads the file without writing, creating or locking anything.
+    void openToRead(const fs::path& path) {
+        if (std::string why = notARegularFile(path); !why.empty()) {
+            refuse(StoreOpenFault::NotAStore, path, why);
+            return;
+        }
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            fallBack("there is no store file at " + path.string());
+            return;
+        }
+        // With no writer (the shared lock is free) and no journal, everything is in the file
+        // itself: it is read as immutable, so SQLite makes no journal files beside it. With a
+        // game running it is read as SQLite reads a live WAL database.
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        const bool noWriter = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        const bool settled = noWriter && !fs::exists(path.string() + "-wal", ec);
+        Probe probe = probeFile(path, SQLITE_OPEN_READONLY, settled);
+        // On a read-only filesystem SQLite cannot make the journal's index beside a WAL file;
+        // nothing can change the file there, so it may be read as immutable.
+        if (probe.verdict == Verdict::Unavailable && !settled && onReadOnlyFilesystem(path)) {
+            probe = probeFile(path, SQLITE_OPEN_READONLY, true);
+        }
+        closeDb();
+        if (fd >= 0) ::close(fd);
+        if (probe.verdict == Verdict::Broken && !plainlyOurs(path, probe)) {
+            refuse(StoreOpenFault::NotAStore, path,
+                   probe.foreign ? probe.reason : "it is not a store file (" + probe.reason + ")");
+        } else if (probe.verdict == Verdict::Broken) {
+            fallBack("cannot read " + path.string() + ": " + probe.reason +
+                     " (a store that only reads moves nothing aside)");
+        } else if (probe.verdict == Verdict::Unavailable) {
+            fallBack("cannot read " + path.string() + ": " + probe.reason);
+        }
+    }
+
     // Opens the file and checks it. On Healthy and Fresh the connection stays in `db_`.
-    Probe probeFile(const fs::path& path) {
+    Probe probeFile(const fs::path& path, int flags, bool immutable = false) {
         closeDb();
         std::error_code ec;
-        fs::file_status status = fs::status(path, ec);
-        bool exists = fs::exists(status);
-        if (exists && fs::is_directory(status)) {
-            return {Verdict::Broken, "it is a directory, not a store file"};
-        }
-        if (exists && !fs::is_regular_file(status)) {
-            return {Verdict::Broken, "it is not a regular file"};
-        }
+        bool exists = fs::exists(fs::status(path, ec));
         if (std::string why = foreignJournal(path, exists ? sizeOf(path) : -1); !why.empty()) {
             return {Verdict::Broken, why};
         }
@@ -162,9 +331,25 @@ private:
             return {Verdict::Broken, std::string("it cannot be read: ") + std::strerror(errno)};
         }
 
-        int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc;
+        if (immutable) {
+            sqlite3_str* uri = sqlite3_str_new(nullptr);
+            sqlite3_str_appendall(uri, "file:");
+            for (char c : fs::absolute(path).string()) {
+                if (c == '?' || c == '#' || c == '%') {
+                    sqlite3_str_appendf(uri, "%%%02X", static_cast<unsigned char>(c));
+                } else {
+                    sqlite3_str_appendchar(uri, 1, c);
+                }
+            }
+            sqlite3_str_appendall(uri, "?immutable=1");
+            char* name = sqlite3_str_finish(uri);
+            rc =
+                sqlite3_open_v2(name, &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+            sqlite3_free(name);
+        } else {
+            rc = sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        }
         if (rc != SQLITE_OK) {
             Probe probe{exists ? Verdict::Broken : Verdict::Unavailable, sqliteError(db_, rc)};
             closeDb();
@@ -292,9 +477,32 @@ private:
 
     void fallBack(const std::string& reason) {
         closeDb();
+        releaseLock();
+        store_.openFault_ = StoreOpenFault::Unavailable;
+        store_.openProblem_ = reason;
+        store_.saveProblem_ = reason;
         store_.path_.clear();
         store_.log_.error("store: " + reason +
                           "; this session keeps its values in memory only and saves nothing");
+    }
+
+    // Leaves the file exactly as it is and runs on memory.
+    void refuse(StoreOpenFault fault, const fs::path& path, const std::string& reason) {
+        closeDb();
+        releaseLock();
+        store_.openFault_ = fault;
+        store_.openProblem_ = reason;
+        store_.saveProblem_ = path.string() + " was not used: " + reason;
+        store_.path_.clear();
+        store_.values_.clear();
+        store_.log_.error("store: " + path.string() + " was not used: " + reason +
+                          "; it is left as it is, and this session keeps its values in memory "
+                          "only and saves nothing");
+    }
+
+    void releaseLock() {
+        if (store_.lockFd_ >= 0) ::close(store_.lockFd_);
+        store_.lockFd_ = -1;
     }
 
     void closeDb() {
@@ -308,7 +516,13 @@ private:
 
 std::unique_ptr<Store> Store::openFile(const fs::path& path, Log& log, StoreOptions options) {
     std::unique_ptr<Store> store(new Store(log, options));
-    StoreOpener(*store).open(path);
+    StoreOpener(*store).open(path, false);
+    return store;
+}
+
+std::unique_ptr<Store> Store::openOwnFile(const fs::path& path, Log& log, StoreOptions options) {
+    std::unique_ptr<Store> store(new Store(log, options));
+    StoreOpener(*store).open(path, true);
     return store;
 }
 
@@ -318,9 +532,12 @@ std::unique_ptr<Store> Store::openDefault(Log& log, StoreOptions options) {
         log.error(
             "store: neither XDG_DATA_HOME nor HOME says where to keep the store; this "
             "session keeps its values in memory only and saves nothing");
-        return inMemory(log);
+        auto store = inMemory(log);
+        store->openFault_ = StoreOpenFault::Unavailable;
+        store->openProblem_ = store->saveProblem_ = "no place for the store";
+        return store;
     }
-    return openFile(path, log, options);
+    return openOwnFile(path, log, options);
 }
 
 fs::path Store::defaultPath() {
