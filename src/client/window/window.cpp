@@ -36,7 +36,10 @@ std::string noDisplayReason() {
 // XDG_RUNTIME_DIR: a server, a container, a CI machine). There SDL is told to try the other
 // drivers only, in their usual order; an SDL_VIDEODRIVER the user set still decides.
 void skipUnreachableWayland() {
-    if (SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) return;
+    if (SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // every driver again, Wayland among them
+        return;
+    }
     std::string drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
