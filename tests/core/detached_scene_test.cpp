@@ -161,8 +161,8 @@ private:
 };
 
 TEST(BackgroundLoads, ProgressRisesFrameByFrameAndTheSceneTakesOverWhenAllowed) {
+    GatedSource gate;  // outlives the world, whose end joins the loader thread that uses it
     TestWorld w;
-    GatedSource gate;
     w.engine().scenes().registerScene("Loading", [](engine::Engine& e) { e.createObject("Bar"); });
     w.engine().scenes().registerSource(
         "MainScene", [&](DetachedScene& s, LoadProgress& p) { gate.build(s, p); });
@@ -197,8 +197,8 @@ TEST(BackgroundLoads, ProgressRisesFrameByFrameAndTheSceneTakesOverWhenAllowed) 
 }
 
 TEST(BackgroundLoads, ProgressHoldsStillWithinAFrame) {
+    GatedSource gate;  // outlives the world, whose end joins the loader thread that uses it
     TestWorld w;
-    GatedSource gate;
     w.engine().scenes().registerSource(
         "MainScene", [&](DetachedScene& s, LoadProgress& p) { gate.build(s, p); });
     engine::AsyncOperation load = w.engine().scenes().loadSceneAsync("MainScene");

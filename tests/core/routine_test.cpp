@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "recorder.h"
 #include "test_world.h"
@@ -82,7 +83,21 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledTiming,
                                            TimingCase{0.001, 1.0 / 60, 1.0, 60000},
                                            TimingCase{0.001, 0.5, 2.0, 4000},
                                            TimingCase{0.00001, 1.0 / 60, 0.05, 300000},
-                                           TimingCase{0.00001, 1.0, 2.0, 200000}));
+                                           TimingCase{0.00001, 1.0, 2.0, 200000}),
+                         [](const ::testing::TestParamInfo<TimingCase>& param) {
+                             // 0.001 -> "0p001": the case's numbers, readable in a test name
+                             auto number = [](double v) {
+                                 std::string s = std::to_string(v);
+                                 s.erase(s.find_last_not_of('0') + 1);
+                                 if (s.back() == '.') s.pop_back();
+                                 for (char& c : s)
+                                     if (c == '.') c = 'p';
+                                 return s;
+                             };
+                             const TimingCase& c = param.param;
+                             return "scale_" + number(c.scale) + "_frame_" +
+                                    number(c.frameTime) + "s_wait_" + number(c.seconds) + "s";
+                         });
 
 TEST(Routines, FirstStepRunsInsideStartRoutineAndAWaitNeverEndsInItsOwnFrame) {
     TestWorld w;

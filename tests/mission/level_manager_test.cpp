@@ -309,8 +309,15 @@ TEST_P(IgnoredReports, ChangeNothingAndSayNothing) {
     EXPECT_EQ(s.w.log().lines().size(), lines);
 }
 
+// Named by the report's text, a space shown as "_" ("Car_" has a trailing space).
 INSTANTIATE_TEST_SUITE_P(Level, IgnoredReports,
-                         ::testing::Values("car", "CAR", "Car ", " Car", "", "Garage", "Enemy"));
+                         ::testing::Values("car", "CAR", "Car ", " Car", "", "Garage", "Enemy"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name.empty() ? std::string("empty") : name;
+                         });
 
 TEST(LevelCompletion, ThreeObjectivesTwoCuesThenOneWin) {
     LevelWorld s(kThree);

@@ -182,7 +182,11 @@ TEST_P(MovedByCode, AgentContinuesFromThereToTheSameDestination) {
     EXPECT_LT(flatDistance(a.transform().position(), {10, 0, 0}), 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MovedByCode, testing::Values(Move::Transform, Move::Warp));
+INSTANTIATE_TEST_SUITE_P(Ways, MovedByCode, testing::Values(Move::Transform, Move::Warp),
+                         [](const testing::TestParamInfo<Move>& param) {
+                             return std::string(param.param == Move::Transform ? "Transform"
+                                                                              : "Warp");
+                         });
 
 TEST(NavMeshAgent, DisabledAgentStopsAndLeavesTheCrowd) {
     for (const bool wholeObject : {false, true}) {

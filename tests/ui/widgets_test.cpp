@@ -1,6 +1,7 @@
 // Widget state: drop-down value clamping and its list, toggles, fill amounts, and layout.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "ui_world.h"
 
@@ -185,7 +186,20 @@ INSTANTIATE_TEST_SUITE_P(Ui, FillAmounts,
                                            FillCase{1.f, 1.f}, FillCase{1.5f, 1.f},
                                            FillCase{-0.1f, 0.f},
                                            FillCase{std::numeric_limits<float>::infinity(), 1.f},
-                                           FillCase{std::nanf(""), 0.f}));
+                                           FillCase{std::nanf(""), 0.f}),
+                         [](const ::testing::TestParamInfo<FillCase>& param) {
+                             const float set = param.param.set;
+                             if (std::isnan(set)) return std::string("nan");
+                             if (std::isinf(set)) return std::string("infinity");
+                             // 0.25 -> "0p25", -0.1 -> "minus_0p1"
+                             std::string name = std::to_string(set);
+                             name.erase(name.find_last_not_of('0') + 1);
+                             if (name.back() == '.') name.pop_back();
+                             for (char& c : name)
+                                 if (c == '.') c = 'p';
+                             if (name.front() == '-') name = "minus_" + name.substr(1);
+                             return name;
+                         });
 
 TEST(Images, FilledRectShowsTheFilledPart) {
     UiWorld w;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "client/audio/quiet_alsa.h"
 #include "platform/content/content_index.h"
 
 namespace client {
@@ -25,7 +26,13 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(std::string("no audio device: ") + SDL_GetError());
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSamples) != 0) {
+    bool opened = false;
+    {
+        // Without a sound card ALSA would print its probe's eight lines; SDL's error says it.
+        QuietAlsa quiet;
+        opened = Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSamples) == 0;
+    }
+    if (!opened) {
         std::string text = std::string("no audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(text);

@@ -1,6 +1,7 @@
 #include "client/window/window.h"
 
 #include <cstring>
+#include <string>
 
 #include "client/gl/gl.h"
 
@@ -30,6 +31,29 @@ std::string noDisplayReason() {
            "', which has no display";
 }
 
+// Wayland's client library prints "error: XDG_RUNTIME_DIR is invalid or not set in the
+// environment." when SDL tries it where it cannot be reached (no WAYLAND_DISPLAY, no
+// XDG_RUNTIME_DIR: a server, a container, a CI machine). There SDL is told to try the other
+// drivers only, in their usual order; an SDL_VIDEODRIVER the user set still decides.
+void skipUnreachableWayland() {
+    if (SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("XDG_RUNTIME_DIR")) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // every driver again, Wayland among them
+        return;
+    }
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        // "dummy" and "evdev" are only ever used when asked for by name.
+        if (std::strcmp(name, "wayland") == 0 || std::strcmp(name, "dummy") == 0 ||
+            std::strcmp(name, "evdev") == 0)
+            continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    if (!drivers.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+}
+
 // "OpenGL ES 3.2 Mesa 22.3.6" -> 3; 0 when the text is not an OpenGL ES version.
 int esMajorVersion(const char* version) {
     constexpr const char* kPrefix = "OpenGL ES ";
@@ -43,6 +67,7 @@ int esMajorVersion(const char* version) {
 }  // namespace
 
 bool displayAvailable(std::string* why) {
+    skipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail(why, SDL_GetError());
         return false;
@@ -61,6 +86,7 @@ bool displayAvailable(std::string* why) {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* why) {
     std::unique_ptr<Window> w(new Window());
+    skipUnreachableWayland();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         fail(why, std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
