@@ -14,26 +14,15 @@
 #include <unistd.h>
 
 #include "cli_support.h"
+#include "folder_snapshot.h"
 #include "program.h"
 
 namespace {
 
 using namespace clitest;
+using testworld::snapshot;
 
 // Every file under `dir` with its bytes: a refused run must leave all of them as they were.
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        const std::string name = fs::relative(e.path(), dir).string();
-        if (e.is_symlink())
-            files[name] = "-> " + fs::read_symlink(e.path()).string();
-        else if (e.is_regular_file())
-            files[name] = readAll(e.path());
-        else
-            files[name] = "(folder)";
-    }
-    return files;
-}
 
 class BadArguments : public CliTest {
 protected:

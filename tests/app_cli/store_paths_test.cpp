@@ -4,50 +4,24 @@
 // holds is refused with status 4, and so is a run whose changes could not be saved.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <functional>
 #include <map>
 
 #include "cli_support.h"
+#include "folder_snapshot.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
 namespace {
 
 using namespace clitest;
+using testworld::makeSocket;
+using testworld::snapshot;
 
 // Every entry under `dir`: regular files by their bytes, the rest by kind (never opened).
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        const fs::file_status status = entry.symlink_status();
-        std::string& kind = files[fs::relative(entry.path(), dir).string()];
-        if (fs::is_symlink(status))
-            kind = "<link to " + fs::read_symlink(entry.path()).string() + ">";
-        else if (fs::is_directory(status))
-            kind = "<dir>";
-        else if (fs::is_regular_file(status))
-            kind = readAll(entry.path());
-        else
-            kind = "<special>";
-    }
-    return files;
-}
-
-void makeSocket(const fs::path& path) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.string().size(), sizeof address.sun_path);
-    path.string().copy(address.sun_path, path.string().size());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
 
 class StorePaths : public CliTest {
 protected:

@@ -4,9 +4,7 @@
 // the game runs on an in-memory store.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,6 +27,7 @@ using storetest::readFile;
 using storetest::snapshot;
 using storetest::TempDir;
 using storetest::writeFile;
+using testworld::makeSocket;
 
 // A store of ours with `keys` values of 100 bytes, closed (its journal copied back).
 void makeStore(const fs::path& path, int keys) {
@@ -85,16 +84,6 @@ std::string foreignRollbackJournal() {
 }
 
 // A unix socket bound at `path`, left behind as a dead socket file once closed.
-void makeSocket(const fs::path& path) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.string().size(), sizeof address.sun_path);
-    std::copy_n(path.c_str(), path.string().size(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
 
 // Refused: left untouched, the session on memory, `openFault()` NotAStore.
 enum class Outcome { Fresh, MovedAside, InMemory, Refused };

@@ -86,23 +86,4 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::map<std::string, std::string> snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        std::string name = fs::relative(entry.path(), dir).string();
-        // Links and special files are named, never opened (a fifo would block).
-        const fs::file_status status = entry.symlink_status();
-        if (fs::is_symlink(status)) {
-            files[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
-        } else if (fs::is_directory(status)) {
-            files[name] = "<dir>";
-        } else if (fs::is_regular_file(status)) {
-            files[name] = readFile(entry.path());
-        } else {
-            files[name] = "<special>";
-        }
-    }
-    return files;
-}
-
 }  // namespace storetest

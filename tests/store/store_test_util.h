@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "folder_snapshot.h"
+
 namespace storetest {
 
 // A fresh directory under the test temp dir, removed with everything in it afterwards.
@@ -49,6 +51,6 @@ std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // Every file under `dir` (relative name -> bytes), directories as "<dir>", links and
 // special files (fifos, sockets) by kind.
-std::map<std::string, std::string> snapshot(const std::filesystem::path& dir);
+using testworld::snapshot;
 
 }  // namespace storetest
