@@ -61,9 +61,7 @@ struct LoadedScene {
     GameObject& at(const std::string& path) { return w.at(path); }
     template <class T>
     T& get(const std::string& path) {
-        T* c = at(path).getComponent<T>();
-        if (!c) throw std::runtime_error(path + " has no such component");
-        return *c;
+        return w.get<T>(path);
     }
     // The player walks into the giver's trigger volume and out again, through real physics.
     void meetGiver(const std::string& giver, engine::Transform& who) {

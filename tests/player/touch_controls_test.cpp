@@ -92,9 +92,7 @@ struct Scene {
     GameObject& at(const std::string& path) { return w.at(path); }
     template <class T>
     T& get(const std::string& path) {
-        T* c = at(path).getComponent<T>();
-        if (!c) throw std::runtime_error(path + " has no such component");
-        return *c;
+        return w.get<T>(path);
     }
     GameObject& player() { return *w.engine().findWithTag("Player"); }
     outrider::HUD_PopupManager& hud() { return *outrider::HUD_PopupManager::find(w.engine()); }

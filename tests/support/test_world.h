@@ -10,6 +10,7 @@
 //     w.step();            // one frame
 //     EXPECT_TRUE(w.logged("In Trigger Enter"));
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,13 @@ public:
     // The object at `path` ("PopCanvas/QuestSelection/Accept": a root, then children by name),
     // active or not. None there throws, naming the path, which fails the test.
     engine::GameObject& at(std::string_view path) const;
+    // Its component of type T; none throws, naming the path, which fails the test.
+    template <class T>
+    T& get(std::string_view path) const {
+        T* c = at(path).template getComponent<T>();
+        if (!c) throw std::runtime_error("'" + std::string(path) + "' has no such component");
+        return *c;
+    }
 
     void step(int frames = 1);
     // Steps frames until at least one fixed step has run (contacts are reported there).
