@@ -1,5 +1,6 @@
 #include "checkpoints/global_condition.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,25 +11,25 @@ namespace outrider {
 
 namespace {
 
-bool validEventId(int id) {
-    return id >= 0 && id < GlobalConditionC::kEventCount;
-}
-
 void checkGlobalCondition(const GlobalConditionC& self, engine::RuleReport& report) {
     const std::string who = "GlobalConditionC on '" + self.gameObject().name() + "'";
-    if (!validEventId(self.eventId))
+    if (!GlobalConditionC::validEventId(self.eventId))
         report.problem("eventId", who + ": eventId " + std::to_string(self.eventId) +
                                       " is outside 0 to 19, so its condition never holds; "
                                       "pick one of the twenty event variables");
     // Nothing else in the game writes the event variables: a watch whose event no raiser in
     // the scene lifts to its threshold never fires.
     if (const std::vector<engine::GameObject*>* roots = report.sceneRoots();
-        roots && validEventId(self.eventId)) {
+        roots && GlobalConditionC::validEventId(self.eventId)) {
+        const auto raisesFarEnough = [&](const GlobalEventRaiser* r) {
+            return r->eventId == self.eventId && r->value >= self.conditionValue;
+        };
         bool raised = false;
-        for (engine::GameObject* root : *roots)  // inactive parts too: levels start hidden
-            for (const GlobalEventRaiser* r :
-                 root->getComponentsInChildren<GlobalEventRaiser>(true))
-                raised = raised || (r->eventId == self.eventId && r->value >= self.conditionValue);
+        for (engine::GameObject* root : *roots) {  // inactive parts too: levels start hidden
+            const auto raisers = root->getComponentsInChildren<GlobalEventRaiser>(true);
+            raised = std::any_of(raisers.begin(), raisers.end(), raisesFarEnough);
+            if (raised) break;
+        }
         if (!raised)
             report.warning("eventId", who + " waits for event " + std::to_string(self.eventId) +
                                           " to reach " + std::to_string(self.conditionValue) +

@@ -35,6 +35,7 @@ class GlobalConditionC : public engine::Behaviour {
 public:
     // Number of global event variables; valid `eventId`s are 0 to kEventCount - 1.
     static constexpr int kEventCount = 20;
+    static constexpr bool validEventId(int id) { return id >= 0 && id < kEventCount; }
 
     // Index into eventVar.
     int eventId = 1;

@@ -9,12 +9,8 @@ namespace outrider {
 
 namespace {
 
-bool validEventId(int id) {
-    return id >= 0 && id < GlobalConditionC::kEventCount;
-}
-
 void checkRaiser(const GlobalEventRaiser& self, engine::RuleReport& report) {
-    if (!validEventId(self.eventId))
+    if (!GlobalConditionC::validEventId(self.eventId))
         report.problem("eventId", "GlobalEventRaiser on '" + self.gameObject().name() +
                                       "': eventId " + std::to_string(self.eventId) +
                                       " is outside 0 to 19, so it raises nothing; pick one of "
@@ -32,7 +28,7 @@ void GlobalEventRaiser::describe(engine::TypeInfo<GlobalEventRaiser>& t) {
 }
 
 void GlobalEventRaiser::Raise() {
-    if (!validEventId(eventId)) {
+    if (!GlobalConditionC::validEventId(eventId)) {
         if (!reported_)
             engine().log().error("GlobalEventRaiser on '" + name() + "': eventId " +
                                  std::to_string(eventId) + " is outside 0 to 19");

@@ -68,13 +68,13 @@ void checkLevelSelection(const levelmanager& self, engine::RuleReport& report) {
                                             " can never open: no level is listed before it, "
                                             "whose win would open it");
     }
+    const auto* gameplay = report.rootsOfScene(kGameplayScene);
     for (std::size_t i = 0; i < self.levelKeys.size(); ++i) {
         const std::string& key = self.levelKeys[i];
         if (key.empty()) {
             report.problem(rules::elementPath("levelKeys", i), "empty");
             continue;
         }
-        const auto* gameplay = report.rootsOfScene(kGameplayScene);
         if (gameplay && !isLevelOfGameplayScene(*gameplay, key))
             report.problem(rules::elementPath("levelKeys", i),
                            "'" + key + "' is no level of " + kGameplayScene +

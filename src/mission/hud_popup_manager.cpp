@@ -192,8 +192,12 @@ void HUD_PopupManager::hideExpiredMessage() {
 
 void HUD_PopupManager::onhideControl() {
     setShown(PauseButton, false);
-    setCanvas(PlayerControls, false);
     setCanvas(VehicleCanvas, false);
+    onhideFootControls();
+}
+
+void HUD_PopupManager::onhideFootControls() {
+    setCanvas(PlayerControls, false);
     if (auto* input = engine().findService<engine::Input>()) input->setTouchAsMouse(true);
 }
 
@@ -295,11 +299,6 @@ void HUD_PopupManager::describe(engine::TypeInfo<HUD_PopupManager>& t) {
         .method("OnBlock", &Self::OnBlock)
         .method("onhideFootControls", &Self::onhideFootControls)
         .rule(checkHud);
-}
-
-void HUD_PopupManager::onhideFootControls() {
-    setCanvas(PlayerControls, false);
-    if (auto* input = engine().findService<engine::Input>()) input->setTouchAsMouse(true);
 }
 
 }  // namespace outrider

@@ -46,6 +46,12 @@ void ControlModeSwitch::start() {
         if (engine::GameObject* tagged = engine().findWithTag("Player")) player = *tagged;
 }
 
+HUD_PopupManager* ControlModeSwitch::sceneHud() {
+    if (!hud_)
+        if (HUD_PopupManager* found = HUD_PopupManager::find(engine())) hud_ = *found;
+    return hud_.get();
+}
+
 bool ControlModeSwitch::playerDriving() const {
     const engine::GameObject* p = player.get();
     if (!p) return false;
@@ -54,7 +60,7 @@ bool ControlModeSwitch::playerDriving() const {
 }
 
 void ControlModeSwitch::lateUpdate() {
-    HUD_PopupManager* hud = HUD_PopupManager::find(engine());
+    HUD_PopupManager* hud = sceneHud();
     const bool driving = playerDriving();
     bool onFoot = false;
     if (hud) {

@@ -29,6 +29,8 @@
 
 namespace outrider {
 
+class HUD_PopupManager;
+
 class ControlModeSwitch : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> player;
@@ -42,6 +44,11 @@ public:
     bool playerDriving() const;
 
     static void describe(engine::TypeInfo<ControlModeSwitch>& t);
+
+private:
+    // The scene's HUD, found once rather than searched for by tag every frame.
+    HUD_PopupManager* sceneHud();
+    engine::Ref<HUD_PopupManager> hud_;
 };
 
 }  // namespace outrider

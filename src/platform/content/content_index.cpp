@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/content/problem.h"
+#include "platform/core/file_kind.h"
 
 namespace engine::content {
 
@@ -82,17 +83,9 @@ private:
 
 // "a fifo", "a socket", ...: what a file that is neither a folder nor a regular file is.
 std::string specialKind(fs::file_type type) {
-    switch (type) {
-        case fs::file_type::fifo:
-            return "a fifo";
-        case fs::file_type::socket:
-            return "a socket";
-        case fs::file_type::block:
-        case fs::file_type::character:
-            return "a device";
-        default:
-            return "not a file or folder";
-    }
+    const std::string_view kind = engine::fileKindName(type);
+    return kind.empty() || type == fs::file_type::directory ? "not a file or folder"
+                                                            : std::string(kind);
 }
 
 std::string notRegular(fs::file_type type) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/core/file_kind.h"
 #include "platform/core/log.h"
 #include "platform/store/checkpointer.h"
 #include "platform/store/store.h"
@@ -118,11 +119,8 @@ std::string notARegularFile(const fs::path& path) {
     if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(path, ec)))
         return "it is a symbolic link to nothing (" + fs::read_symlink(path, ec).string() + ")";
     if (!fs::exists(status) || fs::is_regular_file(status)) return "";
-    if (fs::is_directory(status)) return "it is a directory, not a store file";
-    if (fs::is_character_file(status) || fs::is_block_file(status))
-        return "it is a device, not a store file";
-    if (fs::is_fifo(status)) return "it is a fifo, not a store file";
-    if (fs::is_socket(status)) return "it is a socket, not a store file";
+    if (const std::string_view kind = engine::fileKindName(status.type()); !kind.empty())
+        return "it is " + std::string(kind) + ", not a store file";
     return "it is not a regular file";
 }
 
