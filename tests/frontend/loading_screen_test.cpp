@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/loading_bar_script.h"
+#include "game_content.h"
 #include "mission/mission_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
@@ -25,13 +26,7 @@ struct LoadingScreen {
     TestWorld w;
 
     LoadingScreen() {
-        engine::registerEngineTypes();
-        engine::content::registerEngineAssetKinds();
-        outrider::registerMissionTypes();
-        engine::content::registerScenes(
-            std::make_shared<const engine::content::ContentIndex>(
-                engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR)),
-            w.engine().scenes());
+        testworld::registerGameContent(w);
         w.engine().scenes().loadScene("Loading");
         w.step();  // "Loading" takes over at the end of this frame
     }

@@ -9,6 +9,7 @@
 
 #include "frontend/charactere.h"
 #include "frontend/levelmanager.h"
+#include "game_content.h"
 #include "mission/mission_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
@@ -30,12 +31,7 @@ struct SelectionScreen {
     std::shared_ptr<const engine::content::ContentIndex> index;
 
     SelectionScreen() {
-        engine::registerEngineTypes();
-        engine::content::registerEngineAssetKinds();
-        outrider::registerMissionTypes();
-        index = std::make_shared<const engine::content::ContentIndex>(
-            engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR));
-        engine::content::registerScenes(index, w.engine().scenes());
+        index = testworld::registerGameContent(w);
         Charactere::SelectedCharacter = 0;
     }
     void enter() {

@@ -10,6 +10,7 @@
 
 #include "checkpoints/level_npc.h"
 #include "frontend/charactere.h"
+#include "game_content.h"
 #include "mission/level_manager.h"
 #include "mission/mission_types.h"
 #include "mission/objective_manager.h"
@@ -32,16 +33,7 @@ namespace {
 using engine::GameObject;
 using testworld::TestWorld;
 
-std::shared_ptr<const engine::content::ContentIndex> gameContent() {
-    return std::make_shared<const engine::content::ContentIndex>(
-        engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR));
-}
-
-void registerTypes() {
-    engine::registerEngineTypes();
-    engine::content::registerEngineAssetKinds();
-    outrider::registerMissionTypes();
-}
+using testworld::gameContent;
 
 // The content's MainScene loaded into a test world, found by the paths a designer sees.
 struct LoadedScene {
@@ -49,8 +41,7 @@ struct LoadedScene {
 
     LoadedScene() {
         outrider::LevelNPC::currentNPCindex = 0;
-        registerTypes();
-        engine::content::registerScenes(gameContent(), w.engine().scenes());
+        testworld::registerGameContent(w);
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("Menu"); });
         w.engine().scenes().loadScene("MainScene");
@@ -201,7 +192,7 @@ TEST(ContentScene, ThePlayerWearsTheTextureOfTheCardPlayed) {
 }
 
 TEST(ContentScene, TheCheckerFindsNothingWrongWithTheGamesContent) {
-    registerTypes();
+    testworld::registerGameTypes();
     TestWorld w;
     const auto index = gameContent();
     ASSERT_NE(index->scene("MainScene"), nullptr);

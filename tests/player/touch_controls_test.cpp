@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checkpoints/level_npc.h"
+#include "game_content.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/mission_types.h"
 #include "platform/content/asset_kinds.h"
@@ -76,13 +77,7 @@ struct Scene {
 
     Scene() {
         outrider::LevelNPC::currentNPCindex = 0;
-        engine::registerEngineTypes();
-        engine::content::registerEngineAssetKinds();
-        outrider::registerMissionTypes();
-        engine::content::registerScenes(
-            std::make_shared<const engine::content::ContentIndex>(
-                engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR)),
-            w.engine().scenes());
+        testworld::registerGameContent(w);
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("Menu"); });
         w.engine().scenes().loadScene("MainScene");

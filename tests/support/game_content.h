@@ -1,0 +1,39 @@
+#pragma once
+// The game's own content folder on a test world, set up as the program sets it up: every
+// engine and game type known by name, and every scene of the folder loadable by name. For the
+// game's test targets, which link the game library and define OUTRIDER_CONTENT_DIR (the
+// build's content/ folder).
+#include <memory>
+
+#include "mission/mission_types.h"
+#include "platform/content/asset_kinds.h"
+#include "platform/content/content_index.h"
+#include "platform/content/scene_loader.h"
+#include "platform/runtime/runtime.h"
+#include "test_world.h"
+
+namespace testworld {
+
+// Every engine and game type registered by name, as the program does before loading content.
+inline void registerGameTypes() {
+    engine::registerEngineTypes();
+    engine::content::registerEngineAssetKinds();
+    outrider::registerMissionTypes();
+}
+
+// The index of the game's content folder.
+inline std::shared_ptr<const engine::content::ContentIndex> gameContent() {
+    return std::make_shared<const engine::content::ContentIndex>(
+        engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR));
+}
+
+// The types registered and every scene of the game's content registered on `w`; returns the
+// index the scenes are read from.
+inline std::shared_ptr<const engine::content::ContentIndex> registerGameContent(TestWorld& w) {
+    registerGameTypes();
+    auto index = gameContent();
+    engine::content::registerScenes(index, w.engine().scenes());
+    return index;
+}
+
+}  // namespace testworld
