@@ -65,13 +65,6 @@ Names plus(Names a, const Names& b) {
     return a;
 }
 
-std::string pathOf(const GameObject& o) {
-    std::string path = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
 struct Scene {
     testworld::TestWorld w;
 
@@ -114,7 +107,7 @@ struct Scene {
     Names followedShown() {
         Names out;
         for (const GameObject* o : shown())
-            if (const std::string p = pathOf(*o);
+            if (const std::string p = o->transform().path();
                 std::find(kFollowed.begin(), kFollowed.end(), p) != kFollowed.end())
                 out.push_back(p);
         std::sort(out.begin(), out.end());
@@ -132,7 +125,7 @@ struct Scene {
                     std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y) &&
                     !s[i]->transform().isChildOf(s[j]->transform()) &&
                     !s[j]->transform().isChildOf(s[i]->transform()))
-                    out.push_back(pathOf(*s[i]) + " over " + pathOf(*s[j]));
+                    out.push_back(s[i]->transform().path() + " over " + s[j]->transform().path());
             }
         return out;
     }

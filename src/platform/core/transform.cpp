@@ -88,6 +88,12 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
     return true;
 }
 
+std::string Transform::path() const {
+    std::string path = name();
+    for (const Transform* t = parent(); t; t = t->parent()) path = t->name() + "/" + path;
+    return path;
+}
+
 Transform* Transform::find(std::string_view path) const {
     const Transform* at = this;
     while (!path.empty()) {

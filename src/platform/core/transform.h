@@ -9,6 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -33,6 +35,9 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     // The direct child with this name, or a path of names "a/b/c"; null when none.
     Transform* find(std::string_view path) const;
+    // The names from the root down to this one, joined by "/" ("Canvas/Pause Menu/Resume"):
+    // the path that Engine::findByPath finds this object by, and messages name it with.
+    std::string path() const;
 
     glm::vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(glm::vec3 p) {

@@ -34,31 +34,25 @@ bool isRootCanvasObject(const GameObject& object) {
     return c && isRootCanvas(*c);
 }
 
-// The root canvases of the scene (or of the tree `canvas` is in, when the scene is not
-// known), in hierarchy order.
-std::vector<const Canvas*> rootCanvases(const Canvas& canvas, const RuleReport& report) {
+// Every T in the scene (or in the tree `canvas` is in, when the scene is not known), active or
+// not, in hierarchy order.
+template <class T>
+std::vector<const T*> inScene(const Canvas& canvas, const RuleReport& report) {
     std::vector<const GameObject*> roots;
     if (const std::vector<GameObject*>* scene = report.sceneRoots())
         roots.assign(scene->begin(), scene->end());
     else
         roots.push_back(&canvas.transform().root().gameObject());
-    std::vector<const Canvas*> out;
+    std::vector<const T*> out;
     for (const GameObject* root : roots)
-        for (const Canvas* c : root->getComponentsInChildren<Canvas>(true))
-            if (isRootCanvas(*c)) out.push_back(c);
+        for (const T* found : root->template getComponentsInChildren<T>(true)) out.push_back(found);
     return out;
 }
 
-std::vector<const ExclusivePanels*> declarations(const Canvas& canvas, const RuleReport& report) {
-    std::vector<const GameObject*> roots;
-    if (const std::vector<GameObject*>* scene = report.sceneRoots())
-        roots.assign(scene->begin(), scene->end());
-    else
-        roots.push_back(&canvas.transform().root().gameObject());
-    std::vector<const ExclusivePanels*> out;
-    for (const GameObject* root : roots)
-        for (const ExclusivePanels* d : root->getComponentsInChildren<ExclusivePanels>(true))
-            out.push_back(d);
+// The root canvases of the scene, in hierarchy order.
+std::vector<const Canvas*> rootCanvases(const Canvas& canvas, const RuleReport& report) {
+    std::vector<const Canvas*> out = inScene<Canvas>(canvas, report);
+    std::erase_if(out, [](const Canvas* c) { return !isRootCanvas(*c); });
     return out;
 }
 
@@ -136,13 +130,6 @@ bool onPanelOver(const GameObject& top, const GameObject& below, const Rect& ove
     return false;
 }
 
-std::string pathOf(const GameObject& o) {
-    std::string path = o.name();
-    for (const Transform* t = o.transform().parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
-    return path;
-}
-
 std::string describeRect(const Rect& r) {
     char text[96];
     std::snprintf(text, sizeof text, "x %.0f to %.0f, y %.0f to %.0f", r.x, r.xMax(), r.y,
@@ -169,7 +156,7 @@ void checkControlOverlaps(const Canvas& canvas, RuleReport& report) {
     const std::vector<const Canvas*> canvases = rootCanvases(canvas, report);
     const auto self = std::find(canvases.begin(), canvases.end(), &canvas);
     if (self == canvases.end()) return;
-    const std::vector<const ExclusivePanels*> declared = declarations(canvas, report);
+    const std::vector<const ExclusivePanels*> declared = inScene<ExclusivePanels>(canvas, report);
     const std::map<const GameObject*, std::size_t> order = drawOrder(canvases);
 
     const std::vector<Control> mine = controlsUnder(canvas);
@@ -188,8 +175,9 @@ void checkControlOverlaps(const Canvas& canvas, RuleReport& report) {
         const GameObject& top = aOnTop ? *a.object : *b.object;
         const GameObject& below = aOnTop ? *b.object : *a.object;
         if (onPanelOver(top, below, overlap, order)) return;
-        report.warning("", "the controls '" + pathOf(*a.object) + "' (" + describeRect(a.rect) +
-                               ") and '" + pathOf(*b.object) + "' (" + describeRect(b.rect) +
+        report.warning("", "the controls '" + a.object->transform().path() + "' (" +
+                               describeRect(a.rect) + ") and '" + b.object->transform().path() +
+                               "' (" + describeRect(b.rect) +
                                ") overlap and can be on screen together: a tap on the overlap "
                                "reaches only the one on top. Move one, or list the panels "
                                "they are switched in as alternatives in an ExclusivePanels");
