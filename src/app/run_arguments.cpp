@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -28,12 +29,18 @@ fs::path resolved(fs::path p) {
     return ec ? p.lexically_normal() : full;
 }
 
+// The whole of `text` as a finite number, or nothing.
+std::optional<double> finiteNumber(const std::string& text) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 bool sameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-
-// The files SQLite keeps beside a store: writing over one of them loses committed changes too.
-constexpr const char* kJournals[] = {"", "-wal", "-shm", "-journal"};
 
 }  // namespace
 
@@ -56,12 +63,9 @@ CLI::Validator countOption(std::uint64_t most) {
 CLI::Validator secondsOption(double most) {
     return CLI::Validator(
         [most](std::string& text) -> std::string {
-            double v = 0;
-            const char* end = text.data() + text.size();
-            auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
-                return fmt::format("'{}' is not a number of seconds", text);
-            if (v < 0 || v > most)
+            const std::optional<double> v = finiteNumber(text);
+            if (!v) return fmt::format("'{}' is not a number of seconds", text);
+            if (*v < 0 || *v > most)
                 return fmt::format("'{}' is not a number of seconds from 0 to {:.0f}", text, most);
             return "";
         },
@@ -71,12 +75,9 @@ CLI::Validator secondsOption(double most) {
 CLI::Validator positiveOption() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
-            double v = 0;
-            const char* end = text.data() + text.size();
-            auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v))
-                return fmt::format("'{}' is not a number", text);
-            return v > 0 ? "" : fmt::format("must be more than 0, not {}", text);
+            const std::optional<double> v = finiteNumber(text);
+            if (!v) return fmt::format("'{}' is not a number", text);
+            return *v > 0 ? "" : fmt::format("must be more than 0, not {}", text);
         },
         "POSITIVE");
 }
@@ -107,10 +108,10 @@ std::optional<int> refuseLogOnStore(const RunOptions& o, int outputDescriptor,
                                     std::string_view command, std::ostream& err) {
     const fs::path store = storeFileOf(o);
     if (store.empty()) return std::nullopt;
-    for (const char* suffix : kJournals) {
-        const fs::path file = store.string() + suffix;
-        const std::string what = *suffix ? fmt::format("the store's journal '{}'", file.string())
-                                         : fmt::format("the store '{}'", file.string());
+    for (const fs::path& file : engine::Store::filesOf(store)) {
+        const std::string what = file == store
+                                     ? fmt::format("the store '{}'", file.string())
+                                     : fmt::format("the store's journal '{}'", file.string());
         if (!o.logFile.empty() && sameFile(o.logFile, file)) {
             err << command << ": the log '" << o.logFile << "' is " << what
                 << ": writing it would destroy the saved game (give --log another file)\n";

@@ -94,6 +94,9 @@ public:
     static std::unique_ptr<Store> inMemory(Log& log);
     // Where `openDefault` puts the store; empty when neither variable gives a place.
     static std::filesystem::path defaultPath();
+    // The files a store at `path` is kept in: the database file itself, then the journal files
+    // SQLite keeps beside it. Writing over any of them loses committed changes.
+    static std::vector<std::filesystem::path> filesOf(const std::filesystem::path& path);
 
     // Commits what is pending (as `flush` does), stops the background thread, closes the file
     // and releases its lock.

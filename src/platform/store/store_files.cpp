@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The files SQLite keeps beside a database: the WAL journal, its shared-memory index, and
-// the rollback journal it uses before a file is switched to WAL.
-constexpr std::array<const char*, 3> journalSuffixes{"-wal", "-shm", "-journal"};
-
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return fs::path(path.string() + std::string(suffix));
 }

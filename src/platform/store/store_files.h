@@ -1,10 +1,15 @@
 #pragma once
 // The files beside a store: its journals, telling foreign ones apart, and moving a broken
 // store aside. Not part of the store's public interface.
+#include <array>
 #include <filesystem>
 #include <string>
 
 namespace engine::storefiles {
+
+// The files SQLite keeps beside a database: the WAL journal, its shared-memory index, and
+// the rollback journal it uses before a file is switched to WAL.
+inline constexpr std::array<const char*, 3> journalSuffixes{"-wal", "-shm", "-journal"};
 
 // Size of a regular file, or -1 when there is none.
 long long sizeOf(const std::filesystem::path& path);

@@ -224,7 +224,7 @@ private:
     // Why the file or one of its journals is not something a store can be, or "".
     static std::string notAStoreKind(const fs::path& path) {
         if (std::string why = notARegularFile(path); !why.empty()) return why;
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        for (const char* suffix : storefiles::journalSuffixes) {
             fs::path journal(path.string() + suffix);
             if (std::string why = notARegularFile(journal); !why.empty())
                 return "its journal " + journal.string() + " is not a file (" + why + ")";
@@ -536,6 +536,13 @@ std::unique_ptr<Store> Store::openDefault(Log& log, StoreOptions options) {
         return store;
     }
     return openOwnFile(path, log, options);
+}
+
+std::vector<fs::path> Store::filesOf(const fs::path& path) {
+    std::vector<fs::path> files{path};
+    for (const char* suffix : storefiles::journalSuffixes)
+        files.emplace_back(path.string() + suffix);
+    return files;
 }
 
 fs::path Store::defaultPath() {
