@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli_support.h"
 #include "scoped_env.h"
+#include "script.h"
 
 namespace {
 
@@ -22,8 +22,6 @@ using namespace clitest;
 
 const fs::path kScripts = fs::path(OUTRIDER_REPOSITORY_CONTENT) / "scripts";
 const fs::path kLosingScripts = kScripts / "lose";
-constexpr std::string_view kWins = "# wins: ";
-constexpr std::string_view kLoses = "# loses: ";
 
 std::vector<std::string> scriptNames(const fs::path& folder) {
     std::vector<std::string> names;
@@ -35,21 +33,11 @@ std::vector<std::string> scriptNames(const fs::path& folder) {
     return names;
 }
 
-// The level object named by the script's first line, "<heading><name>"; empty without it.
-std::string levelNamedBy(const std::string& script, std::string_view heading) {
-    std::string first = script.substr(0, script.find('\n'));
-    if (first.rfind(heading, 0) != 0) return "";
-    first.erase(0, heading.size());
-    while (!first.empty() && std::isspace(static_cast<unsigned char>(first.back())))
-        first.pop_back();
-    return first;
-}
-
 class LevelScript : public CliTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LevelScript, WinsTheLevelItNames) {
     const fs::path script = kScripts / GetParam();
-    const std::string level = levelNamedBy(readAll(script), kWins);
+    const std::string level = outrider::readScript(script).wins;
     ASSERT_FALSE(level.empty()) << script.string()
                                 << ": the first line must name the level the script wins, "
                                    "as in \"# wins: Level 4\"";
@@ -70,7 +58,7 @@ class LosingScript : public CliTest, public ::testing::WithParamInterface<std::s
 
 TEST_P(LosingScript, LosesTheLevelItNames) {
     const fs::path script = kLosingScripts / GetParam();
-    const std::string level = levelNamedBy(readAll(script), kLoses);
+    const std::string level = outrider::readScript(script).loses;
     ASSERT_FALSE(level.empty()) << script.string()
                                 << ": the first line must name the level the script loses, "
                                    "as in \"# loses: Level 8\"";
