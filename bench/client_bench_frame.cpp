@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "client/client.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -43,7 +43,7 @@ void BM_ClientFrame(benchmark::State& state) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
     }
-    outrider::registerMissionTypes();
+    outrider::registerGameTypes();
     engine::RuntimeOptions options;
     options.store = engine::RuntimeOptions::StoreKind::Memory;
     engine::Runtime rt = engine::makeRuntime(options);

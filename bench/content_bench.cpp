@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "content_bench_support.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/json_document.h"
 #include "platform/content/scene_loader.h"
@@ -109,7 +109,7 @@ struct Input {
 Engine& engineForBuilds() {
     static Engine* engine = [] {
         engine::registerEngineTypes();
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         return new Engine();  // lives as long as the program, as the trees it owns do
     }();
     return *engine;

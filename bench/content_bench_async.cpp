@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "content_bench_support.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -62,7 +62,7 @@ double median(std::vector<double> v) {
 }
 
 void BM_BackgroundLoad(benchmark::State& state) {
-    outrider::registerMissionTypes();
+    outrider::registerGameTypes();
     const GeneratedContent& content = generatedContent();
     for (auto _ : state) {
         engine::RuntimeOptions options;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/json_document.h"
 #include "platform/content/scene_loader.h"
@@ -34,7 +34,7 @@ struct Harness {
 
     static std::shared_ptr<const ContentIndex> makeIndex() {
         registerEngineTypes();
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         return std::make_shared<const ContentIndex>(ContentIndex::scan(OUTRIDER_CONTENT_DIR));
     }
 };

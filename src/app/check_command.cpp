@@ -7,7 +7,7 @@
 
 #include "content_location.h"
 #include "frontend/loading_bar_script.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/checker.h"
 #include "platform/content/content_index.h"
 #include "platform/content/json_document.h"
@@ -107,7 +107,7 @@ CLI::App* addCheckCommand(CLI::App& cli, CheckOptions& o) {
 }
 
 std::vector<content::Problem> checkProgramContent(const content::ContentIndex& index) {
-    registerMissionTypes();
+    registerGameTypes();
     engine::RuntimeOptions ro;
     ro.store = engine::RuntimeOptions::StoreKind::Memory;
     engine::Runtime rt = engine::makeRuntime(ro);

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "mission/game_settings.h"
+#include "game_common/game_settings.h"
 #include "platform/packages/ads/simulated_mediation.h"
 #include "platform/runtime/runtime.h"
 

@@ -13,7 +13,7 @@
 #include "check_command.h"
 #include "content_location.h"
 #include "log_echo.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/record_file.h"
 #include "platform/content/scene_loader.h"
@@ -144,7 +144,7 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
     PlayThrough playThrough(script);
     echo.onLine = [&playThrough](std::string_view line) { playThrough.see(line); };
 
-    registerMissionTypes();
+    registerGameTypes();
     // Bounded: a long run keeps only recent lines; every line is echoed as it is written,
     // the services' own start-up lines (the store's faults) included.
     ro.maxKeptLogLines = 10000;

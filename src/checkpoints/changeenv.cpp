@@ -1,6 +1,6 @@
 #include "checkpoints/changeenv.h"
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 
 namespace outrider {

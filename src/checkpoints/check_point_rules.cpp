@@ -7,7 +7,7 @@
 
 #include "checkpoints/check_point_system.h"
 #include "checkpoints/level_start_cutscene.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"

@@ -333,6 +333,11 @@ void CheckPointSystem::ChangeBoyDestination() {
     engine().log().info("Destination Changed");
 }
 
+std::string_view CheckPointSystem::reportedObjective() const {
+    return checkPointType == CheckPoint::ObjectiveTask ? std::string_view(ObjectiveName)
+                                                       : std::string_view();
+}
+
 void CheckPointSystem::faderOut() {
     if (engine::ScreenFader* f = screenFader()) f->fadeOut(1.f);
 }

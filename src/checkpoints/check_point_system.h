@@ -43,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mission/objective_reporter.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/game_object.h"
@@ -117,7 +118,7 @@ struct SetActiveObjects {
     static void describe(engine::TypeInfo<SetActiveObjects>& t);
 };
 
-class CheckPointSystem : public engine::Behaviour {
+class CheckPointSystem : public engine::Behaviour, public ObjectiveReporter {
 public:
     // Scene fields, in the scene's declaration order.
     Trigger trigger = Trigger::Player;
@@ -200,6 +201,8 @@ public:
     void OnSetActiveObjects();
     // Writes "Destination Changed" to the debug log.
     void ChangeBoyDestination();
+    // An objective checkpoint reports its ObjectiveName; every other kind reports nothing.
+    std::string_view reportedObjective() const override;
 
     // Timed sequences (check_point_sequences.cpp); each runs its first step at once.
     engine::Routine startdialogue();

@@ -2,23 +2,18 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/type_registry.h"
-// <dispatch-includes>
 #include "checkpoints/check_point_system.h"
-// </dispatch-includes>
-// <cutscene-includes>
+#include "checkpoints/level_npc.h"
+#include "checkpoints/path_movers.h"
 #include "checkpoints/cutscene_manager.h"
 #include "checkpoints/event_camera.h"
 #include "checkpoints/level_start_cutscene.h"
 #include "checkpoints/moving_looking_event.h"
-// </cutscene-includes>
-// <events-includes>
 #include "checkpoints/animate_text.h"
 #include "checkpoints/move_image.h"
 #include "checkpoints/player_activate_event.h"
 #include "checkpoints/show_tip.h"
 #include "checkpoints/text_dialogue.h"
-// </events-includes>
-// <props-includes>
 #include "checkpoints/arrow_pointer.h"
 #include "checkpoints/changeenv.h"
 #include "checkpoints/control_objectives.h"
@@ -27,32 +22,28 @@
 #include "checkpoints/race_destination.h"
 #include "checkpoints/simple_checkpoint.h"
 #include "checkpoints/transponder.h"
-// </props-includes>
 
 namespace outrider {
 
 void registerCheckpointTypes() {
-    [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::global();
-    // <dispatch>
+    engine::TypeRegistry& r = engine::TypeRegistry::global();
+    r.add<LevelNPC>();
+    r.add<startNavmesh>();
+    r.add<NM_MoveToDes>();
+    r.add<NM_Patrol>();
     r.add<CheckPointSystem>();
     r.add<SetActiveObjects>();
-    // </dispatch>
-    // <cutscene>
     r.add<LevelStartCutscene>();
     r.add<EventCamera>();
     r.add<MovingLookingEvent>();
     r.add<CutsceneItem>();
     r.add<CutSceneManager>();
     r.add<DialogueManager>();
-    // </cutscene>
-    // <events>
     r.add<PlayerActivateEvent>();
     r.add<AnimateText>();
     r.add<ShowTip>();
     r.add<TextDialogue>();
     r.add<MoveImage>();
-    // </events>
-    // <props>
     r.add<SimpleCheckpoint>();
     r.add<ObjectiveComplete>();
     r.add<ArrowPointer>();
@@ -62,7 +53,6 @@ void registerCheckpointTypes() {
     r.add<changeenv>();
     r.add<Transponder>();
     r.add<ControlObjectives>();
-    // </props>
 }
 
 }  // namespace outrider

@@ -1,7 +1,7 @@
 #include "checkpoints/event_camera.h"
 
 #include "checkpoints/level_start_cutscene.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 
 namespace outrider {

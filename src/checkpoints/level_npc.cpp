@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/lvl.h"
@@ -51,7 +51,7 @@ void LevelNPC::start() {
 
 void LevelNPC::onTriggerEnter(engine::Collider& other) {
     // Any contact makes this the current giver, a mount's included.
-    currentNPCindex = static_cast<int>(transform().siblingIndex());
+    engine().record<QuestGiverChoice>().index = static_cast<int>(transform().siblingIndex());
 
     // A contact can come in the physics step before this giver's first start (the player
     // standing in the trigger as the scene loads); the game manager is found then instead.

@@ -5,9 +5,10 @@
 //
 // At start it registers its level's completion key (the level object's name) in the store
 // with 0 when the key is missing. Whatever enters its trigger makes it the current giver
-// (`currentNPCindex`); the player on foot then gets the quest panel, a mount gets told to
+// (the engine's `QuestGiverChoice`); the player on foot then gets the quest panel, a mount gets told to
 // dismount, and anything else changes nothing more.
 #include "platform/core/behaviour.h"
+#include "mission/quest_giver.h"
 #include "platform/core/contacts.h"
 
 namespace outrider {
@@ -15,16 +16,12 @@ namespace outrider {
 class GameManager;
 class lvl;
 
-class LevelNPC : public engine::Behaviour {
+class LevelNPC : public engine::Behaviour, public QuestGiver {
 public:
     // The scene's game flow manager, found on the "GameManager"-tagged object at start.
     engine::Ref<GameManager> GM;
     // Held for the scene; the giver reaches the level list through GM.
     engine::Ref<::outrider::lvl> lvl;
-
-    // Sibling index of the quest giver that a collider entered last, shared by all givers.
-    // The HUD, the game flow manager and the level switcher read it as the chosen level.
-    static inline int currentNPCindex = 0;
 
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;

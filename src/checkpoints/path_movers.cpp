@@ -1,6 +1,6 @@
 #include "checkpoints/path_movers.h"
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "platform/anim/animator.h"

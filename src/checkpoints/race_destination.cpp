@@ -1,6 +1,6 @@
 #include "checkpoints/race_destination.h"
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/level_manager.h"
 #include "platform/core/engine.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/level_manager.h"
 #include "platform/core/engine.h"
 

@@ -1,7 +1,6 @@
 #include "combat/combat_types.h"
 
 #include "platform/core/type_registry.h"
-// <spawn-hazards-includes>
 #include "combat/avoid_object.h"
 #include "combat/damage_area_c.h"
 #include "combat/death_hook.h"
@@ -11,8 +10,6 @@
 #include "combat/spawn_pet_c.h"
 #include "combat/spawn_player_c.h"
 #include "platform/packages/rpg/character_status.h"
-// </spawn-hazards-includes>
-// <projectiles-props-includes>
 #include "combat/auto_add_force.h"
 #include "combat/auto_set_rotation.h"
 #include "combat/bullet.h"
@@ -25,21 +22,17 @@
 #include "combat/rotate_object_c.h"
 #include "combat/shake_camera_c.h"
 #include "combat/up_down_object_c.h"
-// </projectiles-props-includes>
-// <healthbar-records-includes>
 #include "combat/health_bar_c.h"
 #include "combat/rpg_characters.h"
 #include "combat/rpg_crafting.h"
 #include "combat/rpg_items.h"
 #include "combat/rpg_skills.h"
 #include "combat/rpg_widgets.h"
-// </healthbar-records-includes>
 
 namespace outrider {
 
 void registerCombatTypes() {
     [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::global();
-    // <spawn-hazards>
     r.add<SpawnPlayerC>();
     r.add<SpawnPetC>();
     r.add<DamageAreaC>();
@@ -49,8 +42,6 @@ void registerCombatTypes() {
     r.add<GainEXPC>();
     // Deaths reach the running level through the toolkit's death routine.
     engine::CharacterStatus::setDeathReport(&reportDeath);
-    // </spawn-hazards>
-    // <projectiles-props>
     r.add<BulletShotC>();
     r.add<DelayBulletMove>();
     r.add<BulletSetParentC>();
@@ -63,8 +54,6 @@ void registerCombatTypes() {
     r.add<DestroyObjectC>();
     r.add<DontDestroyOnloadC>();
     r.add<ShakeCameraC>();
-    // </projectiles-props>
-    // <healthbar-records>
     r.add<HealthBarC>();
     r.add<ItemDataC>();
     r.add<ItemDataC::Usable>();
@@ -91,7 +80,6 @@ void registerCombatTypes() {
     r.add<IntRef>();
     r.add<StringRef>();
     r.add<GizmoVisualizer>();
-    // </healthbar-records>
 }
 
 }  // namespace outrider

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 
 namespace outrider {

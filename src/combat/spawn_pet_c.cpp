@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 #include "platform/packages/rpg/bullet_status.h"
 #include "platform/packages/rpg/character_status.h"

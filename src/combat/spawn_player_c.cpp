@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/packages/rpg/character_status.h"

@@ -5,7 +5,7 @@
 
 #include "frontend/loading_bar_script.h"
 #include "frontend/play_when_owned.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/lvl.h"
 #include "platform/core/engine.h"
 #include "platform/packages/ads/adverts.h"

@@ -1,7 +1,7 @@
 #include "frontend/menu.h"
 
-#include "mission/content_rules.h"
-#include "mission/game_settings.h"
+#include "game_common/content_rules.h"
+#include "game_common/game_settings.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/packages/ads/adverts.h"

@@ -1,7 +1,7 @@
 #include "frontend/play_when_owned.h"
 
 #include "frontend/charactere.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/game_object.h"
 
 namespace outrider {

@@ -1,6 +1,6 @@
 #include "frontend/scene_buttons.h"
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 #include "platform/packages/fader/scene_fader.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mission/game_settings.h"
+#include "game_common/game_settings.h"
 #include "platform/app/android_bridge.h"
 #include "platform/core/engine.h"
 

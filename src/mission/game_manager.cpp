@@ -1,12 +1,12 @@
 #include "mission/game_manager.h"
+#include "mission/quest_giver.h"
 
 #include <string>
 
-#include "checkpoints/level_npc.h"
 #include "mission/audio_manager.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/fail_reasons.h"
-#include "mission/game_settings.h"
+#include "game_common/game_settings.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
@@ -84,7 +84,7 @@ void checkGameManager(const GameManager& self, engine::RuleReport& report) {
                            " levels; quest giver i offers lvls/i");
     for (std::size_t i = 0; i < levels && i < container.childCount(); ++i) {
         const engine::GameObject& giver = container.child(i)->gameObject();
-        if (!giver.getComponent<LevelNPC>())
+        if (!giver.getComponent<QuestGiver>())
             report.problem("LevelNPC_Manager", "child " + std::to_string(i) + " '" + giver.name() +
                                                    "' has no LevelNPC; quest giver " +
                                                    std::to_string(i) + " offers lvls/" +
@@ -223,7 +223,7 @@ void GameManager::onSuccess() {
 engine::Routine GameManager::Success() {
     // The level this sequence ends, read once: a collider touching another quest giver
     // during the wait must not move the end of the sequence onto another level.
-    const int index = LevelNPC::currentNPCindex;
+    const int index = engine().record<QuestGiverChoice>().index;
     completedLevelIndex_ = index;
 
     levelManager.reset();
@@ -260,7 +260,7 @@ void GameManager::onFailBecause(const std::string& reason) {
 }
 
 engine::Routine GameManager::failed(std::string reason) {
-    const int index = LevelNPC::currentNPCindex;
+    const int index = engine().record<QuestGiverChoice>().index;
 
     if (hudPopupManager) {
         hudPopupManager->onHideHUD();
@@ -331,7 +331,7 @@ void GameManager::onHome() {
 void GameManager::onNextLevel() {
     showAdvertChain();
     playClick();
-    markLevelCompleted(completedLevelIndex_ >= 0 ? completedLevelIndex_ : LevelNPC::currentNPCindex,
+    markLevelCompleted(completedLevelIndex_ >= 0 ? completedLevelIndex_ : engine().record<QuestGiverChoice>().index,
                        "onNextLevel");
     if (!hudPopupManager) return;
     show(hudPopupManager->LevelUpPopup, false);
@@ -368,7 +368,7 @@ void GameManager::giveControlBackAfterPopup() {
 void GameManager::onHomeSuccess() {
     playClick();
     SavePosition();
-    markLevelCompleted(completedLevelIndex_ >= 0 ? completedLevelIndex_ : LevelNPC::currentNPCindex,
+    markLevelCompleted(completedLevelIndex_ >= 0 ? completedLevelIndex_ : engine().record<QuestGiverChoice>().index,
                        "onHomeSuccess");
     engine().scenes().loadScene(kMenuScene);
 }

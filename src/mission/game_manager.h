@@ -27,7 +27,7 @@
 // win asks for a rating once per scene run, once two levels are won, until the player rates.
 //
 // The level an end sequence finishes is the one of the quest giver touched last
-// (`LevelNPC::currentNPCindex`), read once when the sequence begins: its quest giver and
+// (the engine's `QuestGiverChoice`), read once when the sequence begins: its quest giver and
 // level object are the ones hidden, and its name is the completion key the popup's buttons
 // write again, even if something walks into another quest giver in the meantime. An index
 // with no level object or no quest giver is a scene error: it is logged as a warning, that

@@ -1,7 +1,7 @@
 #include "mission/hud_popup_manager.h"
+#include "mission/quest_giver.h"
 
-#include "checkpoints/level_npc.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
@@ -209,7 +209,7 @@ void HUD_PopupManager::onshowcontrol() {
 }
 
 void HUD_PopupManager::showQuest() {
-    const int index = LevelNPC::currentNPCindex;
+    const int index = engine().record<QuestGiverChoice>().index;
     const LevelManager* level = nullptr;
     const GameManager* gm = gameObject().getComponent<GameManager>();
     if (gm && gm->QuestSystem) {

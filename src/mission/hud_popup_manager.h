@@ -105,9 +105,9 @@ public:
     // canvas stays as it is).
     void onshowcontrol();
 
-    // Opens the quest panel with the briefing of level `LevelNPC::currentNPCindex`. With no
-    // such level (index outside the level list, or no level manager there) it writes
-    // "showQuest: no level for quest giver <i>" to the debug log and changes nothing.
+    // Opens the quest panel with the briefing of the level the engine's `QuestGiverChoice`
+    // names. With no such level (index outside the level list, or no level manager there) it
+    // writes "showQuest: no level for quest giver <i>" to the debug log and changes nothing.
     void showQuest();
     // Closes the quest panel and gives the controls back.
     void HideQuest();

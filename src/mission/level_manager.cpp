@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "mission/audio_manager.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/fail_reasons.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"

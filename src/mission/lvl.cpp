@@ -1,9 +1,9 @@
 #include "mission/lvl.h"
+#include "mission/quest_giver.h"
 
 #include <string>
 
-#include "checkpoints/level_npc.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
@@ -90,7 +90,7 @@ void lvl::awake() {
 
 void lvl::playLevel() {
     engine::Engine& e = engine();
-    const int i = LevelNPC::currentNPCindex;
+    const int i = engine().record<QuestGiverChoice>().index;
     // Nothing changes unless the index names a level object with its manager: a half-made
     // switch would leave the quest givers hidden with no level to finish.
     if (i < 0 || static_cast<std::size_t>(i) >= lvls.size() || !lvls[static_cast<std::size_t>(i)]) {

@@ -28,7 +28,7 @@ public:
     // giver of every completed level.
     void awake() override;
 
-    // Accept button of the quest panel: activates the level LevelNPC::currentNPCindex names.
+    // Accept button of the quest panel: activates the level the engine's QuestGiverChoice names.
     // An index with no level object (or a level object without a LevelManager) is a scene
     // error: it is logged and nothing changes, so the panel stays open and nothing is lost.
     void playLevel();

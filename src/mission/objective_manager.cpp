@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "checkpoints/check_point_system.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/level_manager.h"
+#include "mission/objective_reporter.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widget_event.h"
 
@@ -47,8 +47,8 @@ bool calledIn(const std::vector<engine::GameObject*>& roots, const std::string& 
 bool reported(const std::string& name, const engine::GameObject& levelObject,
               const engine::RuleReport& report) {
     if (name == "SitInCar" || name == "GetOutofCar") return true;
-    for (const CheckPointSystem* c : levelObject.getComponentsInChildren<CheckPointSystem>(true))
-        if (c->checkPointType == CheckPoint::ObjectiveTask && c->ObjectiveName == name) return true;
+    for (const ObjectiveReporter* r : levelObject.getComponentsInChildren<ObjectiveReporter>(true))
+        if (r->reportedObjective() == name) return true;
     if (!report.sceneRoots()) return false;
     for (const engine::GameObject* root : *report.sceneRoots())
         if (tagged(*root, name)) return true;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/packages/rpg/character_status.h"

@@ -2,7 +2,7 @@
 
 #include <glm/common.hpp>
 
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 
 namespace outrider {

@@ -1,7 +1,6 @@
 #include "player/player_types.h"
 
 #include "platform/core/type_registry.h"
-// <riding-cameras-behaviours-includes>
 #include "player/aim_controller.h"
 #include "player/animation_mix.h"
 #include "player/camera_follow.h"
@@ -15,19 +14,15 @@
 #include "player/teleporter_c.h"
 #include "player/texture_selector.h"
 #include "player/unparent.h"
-// </riding-cameras-behaviours-includes>
-// <vehicle-includes>
 #include "player/control_mode_switch.h"
 #include "player/controls_shift.h"
 #include "player/travone_enter_exit_car.h"
 #include "player/travone_enter_exit_player.h"
-// </vehicle-includes>
 
 namespace outrider {
 
 void registerPlayerTypes() {
     [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::global();
-    // <riding-cameras-behaviours>
     r.add<MountLegacyC>();
     r.add<RideOnOff>();
     r.add<CameraFollow>();
@@ -44,13 +39,10 @@ void registerPlayerTypes() {
     r.add<SetAnimationSpeedC>();
     r.add<TextureSelector>();
     r.add<Movement>();
-    // </riding-cameras-behaviours>
-    // <vehicle>
     r.add<Travone_EnterExitCar>();
     r.add<Travone_EnterExitPlayer>();
     r.add<ControlsShift>();
     r.add<ControlModeSwitch>();
-    // </vehicle>
 }
 
 }  // namespace outrider

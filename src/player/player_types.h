@@ -4,7 +4,7 @@ namespace outrider {
 
 // Registers every component and record of the player subsystem (mounting, cameras, the small
 // player-side behaviours, vehicle entry and exit) by name, once, before scene files are read
-// (registerMissionTypes calls it).
+// (registerGameTypes calls it).
 void registerPlayerTypes();
 
 }  // namespace outrider

@@ -1,7 +1,7 @@
 #include "player/teleporter_c.h"
 
 #include "checkpoints/global_condition.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 #include "platform/packages/rpg/character_status.h"
 

@@ -6,7 +6,7 @@
 
 #include "frontend/charactere.h"
 #include "frontend/menu.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 
 namespace outrider {

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "mission/game_settings.h"
+#include "game_common/game_settings.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/packages/ads/simulated_mediation.h"

@@ -11,7 +11,7 @@
 #include "checkpoints/level_start_cutscene.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "mission/objective_manager.h"
 #include "platform/core/collider.h"
 #include "platform/core/detached_scene.h"
@@ -52,7 +52,7 @@ struct RuleLevel {
     GameObject& barn = make("Barn", &level);
 
     RuleLevel() {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         level.setTag("LevelManager");
         level.addComponent<outrider::LevelManager>();
         level.addComponent<outrider::ObjectiveManager>().objectives = {

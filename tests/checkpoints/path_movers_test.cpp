@@ -9,7 +9,7 @@
 #include "checkpoints/path_movers.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"
@@ -41,7 +41,7 @@ struct Yard {
     engine::Ref<engine::Button> startButton;
 
     Yard() {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         GameObject& ground = w.make("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<engine::BoxCollider>().size = {40, 1, 40};

@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "checkpoints/arrow_pointer.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "test_world.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct ArrowScene {
     engine::Ref<GameObject> arrow;
 
     ArrowScene() {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         GameObject& a = w.make("Arrow");
         a.transform().setPosition({1, 2, 3});
         a.transform().setEulerAngles({0, 40, 0});

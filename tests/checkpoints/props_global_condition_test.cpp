@@ -9,7 +9,7 @@
 
 #include "checkpoints/global_condition.h"
 #include "checkpoints/global_event_raiser.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "test_world.h"
 
 namespace {
@@ -32,7 +32,7 @@ public:
 class GlobalConditionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         saved_ = GlobalConditionC::eventVar;
         savedFlags_ = {GlobalConditionC::freezeAll, GlobalConditionC::freezePlayer,
                        GlobalConditionC::interacting, GlobalConditionC::freezeCam};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "checkpoints/simple_checkpoint.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/ui/selectable.h"
 #include "test_world.h"
 
@@ -25,7 +25,7 @@ struct Chain {
     std::vector<engine::Ref<GameObject>> links;
 
     explicit Chain(int count) {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         GameObject& c = w.make("Route");
         container = c;
         for (int i = 0; i < count; ++i) {

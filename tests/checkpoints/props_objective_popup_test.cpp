@@ -6,7 +6,7 @@
 
 #include "checkpoints/control_objectives.h"
 #include "mission/gameplay_world.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Popup {
 
     // `rowTemplate`: the list carries its row template (background, checkmark, label).
     explicit Popup(bool rowTemplate) {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         g.takeLevel(0);
         engine::Dropdown& list = *g.objectiveList;
         if (rowTemplate) {

@@ -10,7 +10,7 @@
 #include "checkpoints/changeenv.h"
 #include "checkpoints/race_destination.h"
 #include "mission/gameplay_world.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 
@@ -26,7 +26,7 @@ struct RaceTrack {
     engine::Ref<GameObject> finish;
 
     explicit RaceTrack(bool levelRunning) {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         GameObject* parent = levelRunning ? g.levelObjects[0].get() : nullptr;
         GameObject& f = g.w.make("Finish", parent);
         f.transform().setPosition({0, 0, 50});
@@ -95,7 +95,7 @@ struct Zone {
     engine::Ref<engine::Collider> volume;
 
     Zone() {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         GameObject& d = w.make("Town by day");
         GameObject& n = w.make("Town by night");
         n.setActive(false);

@@ -13,7 +13,7 @@
 #include "checkpoints/global_event_raiser.h"
 #include "checkpoints/race_destination.h"
 #include "checkpoints/transponder.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/core/detached_scene.h"
 #include "platform/physics/colliders.h"
 #include "test_world.h"
@@ -46,7 +46,7 @@ struct RuleCase {
 };
 
 std::vector<std::string> reportsFor(const RuleCase& c, bool wholeScene = false) {
-    registerMissionTypes();
+    registerGameTypes();
     testworld::TestWorld w;
     DetachedScene scene(w.engine());
     GameObject& chain = scene.createObject("Route");

@@ -12,7 +12,7 @@
 
 #include "checkpoints/transponder.h"
 #include "mission/gameplay_world.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct TeleportRoute {
     std::vector<glm::vec3> targets;
 
     explicit TeleportRoute(int count, bool oldShown = true, bool newShown = false) {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         GameObject& level = *g.levelObjects[0];
         GameObject& o = g.w.make("Cave", &level);
         GameObject& n = g.w.make("Cave by night", &level);

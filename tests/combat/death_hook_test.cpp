@@ -12,7 +12,7 @@
 
 #include "combat/death_hook.h"
 #include "mission/gameplay_world.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/companion_ai.h"
 #include "platform/packages/rpg/enemy_ai.h"
@@ -39,7 +39,7 @@ struct DeathWorld {
                                      {Record{firstObjective, "Defeat the wolves", 90.f, false},
                                       Record{"Home", "Walk home", 90.f, false}},
                                      true}}) {
-        outrider::registerMissionTypes();  // installs the death report
+        outrider::registerGameTypes();  // installs the death report
         if (running) g.takeLevel(0);
         GameObject& inventory = w.make("Inventory");
         window = inventory;

@@ -15,7 +15,7 @@
 #include "combat/rpg_items.h"
 #include "combat/rpg_skills.h"
 #include "combat/rpg_widgets.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
@@ -143,7 +143,7 @@ protected:
         fs::remove_all(root);
         rpgtest::writeContent(root);
 
-        registerMissionTypes();
+        registerGameTypes();
         engine::content::registerEngineAssetKinds();
         engine::TypeRegistry::global().add<RecordHolder>();
         engine::content::registerScenes(std::make_shared<const engine::content::ContentIndex>(

@@ -16,7 +16,7 @@
 #include "combat/respawn_monster_c.h"
 #include "combat/spawn_pet_c.h"
 #include "combat/spawn_player_c.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/core/detached_scene.h"
 #include "platform/packages/rpg/bullet_status.h"
 #include "platform/physics/colliders.h"
@@ -52,7 +52,7 @@ struct RuleCase {
 
 // The rules of the spawners and hazards only (colliders and statuses have their own).
 std::vector<std::string> reportsFor(const RuleCase& c) {
-    registerMissionTypes();
+    registerGameTypes();
     testworld::TestWorld w;
     engine::DetachedScene scene(w.engine());
     c.build(scene);

@@ -11,7 +11,7 @@
 
 #include "combat/spawn_pet_c.h"
 #include "mission/gameplay_world.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/packages/rpg/bullet_status.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/companion_ai.h"
@@ -92,7 +92,7 @@ TEST(PetStatistics, AFreshRecordHasTheDefaults) {
 class Summoning : public testing::Test {
 protected:
     Summoning() {
-        outrider::registerMissionTypes();  // with the death report
+        outrider::registerGameTypes();  // with the death report
         g.takeLevel(0);
         hero = g.player;
         hero->transform().setRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));

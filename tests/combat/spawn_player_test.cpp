@@ -9,7 +9,7 @@
 #include <string>
 
 #include "combat/spawn_player_c.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/core/detached_scene.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/follow_camera.h"
@@ -99,7 +99,7 @@ struct MapWorld {
 class SpawnPlayer : public testing::Test {
 protected:
     void SetUp() override {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         SpawnPlayerC::onLoadGame = false;
         engine::FollowCamera::registerMainCamera(nullptr);
     }

@@ -15,7 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/bullet_shot_c.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -37,7 +37,7 @@ constexpr float kStandOff = 4.f;      // metres between the player and the wall
 
 struct TheTown {
     TheTown() {
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         engine::RuntimeOptions options;
         options.store = engine::RuntimeOptions::StoreKind::Memory;
         rt = engine::makeRuntime(options);

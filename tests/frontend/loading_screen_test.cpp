@@ -11,7 +11,7 @@
 
 #include "frontend/loading_bar_script.h"
 #include "game_content.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"

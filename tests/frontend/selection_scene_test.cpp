@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "frontend/charactere.h"
-#include "frontend/levelmanager.h"
+#include "frontend/level_selection_screen.h"
 #include "game_content.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/share.h"
-#include "mission/game_settings.h"
+#include "game_common/game_settings.h"
 #include "platform/app/recording_android_bridge.h"
 #include "test_world.h"
 

@@ -13,7 +13,7 @@
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "mission/objective_manager.h"
 #include "platform/core/detached_scene.h"
 #include "platform/core/engine.h"
@@ -96,7 +96,7 @@ struct RuleScene {
     engine::Button* pauseButton = nullptr;
 
     RuleScene() {
-        registerMissionTypes();
+        registerGameTypes();
         gmObject = &make("GameManager");
         gmObject->setTag("GameManager");
         gm = &gmObject->addComponent<GameManager>();

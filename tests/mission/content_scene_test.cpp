@@ -12,7 +12,7 @@
 #include "frontend/charactere.h"
 #include "game_content.h"
 #include "mission/level_manager.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "mission/objective_manager.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/checker.h"
@@ -40,7 +40,6 @@ struct LoadedScene {
     TestWorld w;
 
     LoadedScene() {
-        outrider::LevelNPC::currentNPCindex = 0;
         testworld::registerGameContent(w);
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("Menu"); });

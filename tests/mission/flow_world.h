@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gameplay_world.h"
-#include "mission/game_settings.h"
+#include "game_common/game_settings.h"
 
 namespace flowtest {
 
@@ -25,8 +25,6 @@ inline const std::string kStorePath = "/store/apps/details?id=net.tallowmere.out
 // The shared gameplay scene with what these tests read most: the adverts shown, the clicks
 // played, the time scale, stored positions.
 struct Flow : testworld::GameplayWorld {
-    Flow() { LevelNPC::currentNPCindex = 0; }
-
     // Loads the gameplay scene again, so that its start-up reads what the store holds now.
     void relaunch() {
         w.engine().scenes().loadScene("MainScene");

@@ -201,7 +201,7 @@ TEST(GameManagerEndSequences, AQuestGiverIndexWithNoLevelIsLoggedAndTheRestOfThe
     for (int index : {3, 7, -1}) {
         SCOPED_TRACE(index);
         Flow f;
-        LevelNPC::currentNPCindex = index;
+        f.chosenGiver() = index;
         f.gm->onSuccess();
         f.w.advance(2.1);
         EXPECT_EQ(f.w.store().getInt("Score"), 500);
@@ -249,7 +249,7 @@ TEST(GameManagerEndSequences, TouchingAnotherQuestGiverAfterTheWinDoesNotMoveItO
     f.win(0);
     f.w.advance(0.5);
     f.enterGiver(2, *f.horseBody);  // the givers are back, and the mount walks into giver 3
-    ASSERT_EQ(LevelNPC::currentNPCindex, 2);
+    ASSERT_EQ(f.chosenGiver(), 2);
     f.w.advance(1.6);
     EXPECT_FALSE(f.levelObjects[0]->activeSelf());
     ASSERT_EQ(f.w.click(*f.nextLevelButton), ClickResult::Clicked);

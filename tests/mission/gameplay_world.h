@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "checkpoints/level_npc.h"
+#include "mission/quest_giver.h"
 #include "mission/audio_manager.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
@@ -60,7 +61,6 @@ public:
     explicit GameplayWorld(std::vector<LevelContent> levels = standardLevels(),
                            TestWorldOptions options = {})
         : w(options), levels_(std::move(levels)) {
-        outrider::LevelNPC::currentNPCindex = 0;  // class-wide: a new game starts from 0
         w.engine().scenes().registerScene("MainScene", [this](engine::Engine&) { build(); });
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("MenuRoot"); });
@@ -69,6 +69,9 @@ public:
     }
 
     TestWorld w;
+
+    // The quest giver met last: the level the quest panel and the game flow act on.
+    int& chosenGiver() { return w.engine().record<outrider::QuestGiverChoice>().index; }
 
     // The live scene's pieces.
     engine::Ref<engine::GameObject> gameManagerObject;

@@ -58,7 +58,6 @@ struct HudScene {
 struct Gameplay : testworld::GameplayWorld {
     Gameplay() {
         vehicleCanvas->setEnabled(true);
-        outrider::LevelNPC::currentNPCindex = 0;
     }
     std::string briefing() const { return questText->text; }
 };
@@ -246,7 +245,7 @@ TEST(HudMessages, HideMessageTakesTheLineDownAtOnce) {
 // The quest panel shows the briefing of the level whose giver was entered last.
 TEST(HudQuest, PanelShowsTheBriefingOfTheCurrentGiversLevel) {
     struct Case {
-        std::vector<int> givers;  // currentNPCindex before each showQuest
+        std::vector<int> givers;  // the giver met before each showQuest
         std::string briefing;
     };
     const Case cases[] = {
@@ -257,7 +256,7 @@ TEST(HudQuest, PanelShowsTheBriefingOfTheCurrentGiversLevel) {
     for (const Case& c : cases) {
         Gameplay g;
         for (int giver : c.givers) {
-            outrider::LevelNPC::currentNPCindex = giver;
+            g.chosenGiver() = giver;
             g.hud->showQuest();
         }
         EXPECT_EQ(g.briefing(), c.briefing);
@@ -285,7 +284,7 @@ TEST(HudQuest, IndexWithoutALevelLogsAndLeavesTheScreenAlone) {
         Gameplay g;
         c.breakScene(g);
         const Screen before = screenOf(g);
-        outrider::LevelNPC::currentNPCindex = c.index;
+        g.chosenGiver() = c.index;
         g.hud->showQuest();
         EXPECT_EQ(screenOf(g), before);
         EXPECT_EQ(g.briefing(), "");
@@ -356,7 +355,7 @@ TEST(HudWalkToggle, GraphicEnabledExactlyWhileTheToggleIsOff) {
 TEST(HudWiring, HandlersAnswerByName) {
     Gameplay g;
     engine::Engine& e = g.w.engine();
-    outrider::LevelNPC::currentNPCindex = 2;
+    g.chosenGiver() = 2;
     EXPECT_TRUE(e.sendMessage(*g.gameManagerObject, "showQuest"));
     EXPECT_EQ(g.briefing(), "Look around town");
     EXPECT_TRUE(e.sendMessage(*g.gameManagerObject, "HideQuest"));

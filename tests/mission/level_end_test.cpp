@@ -10,7 +10,7 @@
 #include "checkpoints/race_destination.h"
 #include "combat/avoid_object.h"
 #include "flow_world.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/companion_ai.h"
 
@@ -158,7 +158,7 @@ TEST(FailReason, TheFailurePopupSaysWhyTheLevelWasLost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Flow f;
-        outrider::registerMissionTypes();  // the death hook
+        outrider::registerGameTypes();  // the death hook
         f.playLevel(0);
         c.lose(f);
         f.w.advance(2.1);

@@ -12,12 +12,7 @@ namespace {
 
 using outrider::LevelNPC;
 
-class QuestGiver : public ::testing::Test {
-protected:
-    void SetUp() override { LevelNPC::currentNPCindex = 0; }
-};
-
-TEST_F(QuestGiver, StartRegistersTheLevelKeyWithZeroOnlyWhenMissing) {
+TEST(QuestGiver, StartRegistersTheLevelKeyWithZeroOnlyWhenMissing) {
     struct Case {
         const char* name;
         std::map<std::string, int> before;
@@ -55,7 +50,7 @@ TEST_F(QuestGiver, StartRegistersTheLevelKeyWithZeroOnlyWhenMissing) {
     }
 }
 
-TEST_F(QuestGiver, AGiverWithoutALevelRegistersNothing) {
+TEST(QuestGiver, AGiverWithoutALevelRegistersNothing) {
     GameplayWorld g;
     // A fourth giver placed in the scene with no fourth level behind it.
     engine::GameObject& extra = g.w.make("Giver 4", g.giverContainer.get());
@@ -68,7 +63,7 @@ TEST_F(QuestGiver, AGiverWithoutALevelRegistersNothing) {
     EXPECT_EQ(g.w.errorCount(), 0u);
 }
 
-TEST_F(QuestGiver, AnyContactMakesItTheCurrentGiverAndOnlyThePlayerOnFootGetsTheQuest) {
+TEST(QuestGiver, AnyContactMakesItTheCurrentGiverAndOnlyThePlayerOnFootGetsTheQuest) {
     struct Case {
         const char* tag;
         bool panel;
@@ -84,11 +79,11 @@ TEST_F(QuestGiver, AnyContactMakesItTheCurrentGiverAndOnlyThePlayerOnFootGetsThe
         engine::GameObject& visitor = g.w.make(std::string("Visitor ") + c.tag);
         visitor.setTag(c.tag);
         auto& body = visitor.addComponent<engine::Collider>();
-        LevelNPC::currentNPCindex = 2;
+        g.chosenGiver() = 2;
 
         g.meetGiver(1, body);
 
-        EXPECT_EQ(LevelNPC::currentNPCindex, 1);
+        EXPECT_EQ(g.chosenGiver(), 1);
         EXPECT_EQ(g.questSelection->activeSelf(), c.panel);
         EXPECT_EQ(g.popCanvas->enabled(), c.panel);
         EXPECT_EQ(g.playerControls->enabled(), !c.panel);
@@ -110,15 +105,15 @@ TEST_F(QuestGiver, AnyContactMakesItTheCurrentGiverAndOnlyThePlayerOnFootGetsThe
     }
 }
 
-TEST_F(QuestGiver, TheIndexIsSharedByAllGiversAndTheLastContactWins) {
+TEST(QuestGiver, TheIndexIsSharedByAllGiversAndTheLastContactWins) {
     GameplayWorld g;
     g.meetGiver(0, *g.playerBody);
     ASSERT_TRUE(g.questSelection->activeSelf());
-    ASSERT_EQ(LevelNPC::currentNPCindex, 0);
+    ASSERT_EQ(g.chosenGiver(), 0);
 
     // The mount brushes the third giver while the panel is still open.
     g.meetGiver(2, *g.horseBody);
-    EXPECT_EQ(LevelNPC::currentNPCindex, 2);
+    EXPECT_EQ(g.chosenGiver(), 2);
     EXPECT_EQ(g.questText->text, "Ride to the old mill");  // the panel is not rewritten
 
     // Every reader of the index follows it: accepting now starts the third level.
@@ -128,7 +123,7 @@ TEST_F(QuestGiver, TheIndexIsSharedByAllGiversAndTheLastContactWins) {
     EXPECT_EQ(g.gm->levelManager.get(), g.levelManagers[2].get());
 }
 
-TEST_F(QuestGiver, APlayerAlreadyInsideWhenTheSceneLoadsGetsTheQuest) {
+TEST(QuestGiver, APlayerAlreadyInsideWhenTheSceneLoadsGetsTheQuest) {
     GameplayWorld g;
     g.w.engine().scenes().reloadScene();
     g.w.step();  // the new scene is built and woken at the end of this frame
@@ -137,7 +132,7 @@ TEST_F(QuestGiver, APlayerAlreadyInsideWhenTheSceneLoadsGetsTheQuest) {
     g.w.setFrameTime(0.05);
     g.w.step();
 
-    EXPECT_EQ(LevelNPC::currentNPCindex, 1);
+    EXPECT_EQ(g.chosenGiver(), 1);
     EXPECT_TRUE(g.questSelection->activeSelf());
     EXPECT_EQ(g.questText->text, "Deliver the letter");
     EXPECT_EQ(g.w.errorCount(), 0u);

@@ -30,18 +30,13 @@ std::vector<bool> shown(const std::vector<engine::Ref<engine::GameObject>>& obje
     return out;
 }
 
-class LevelSwitch : public ::testing::Test {
-protected:
-    void SetUp() override { LevelNPC::currentNPCindex = 0; }
-};
-
 struct LoadCase {
     const char* name;
     std::map<std::string, int> stored;  // what earlier runs left in the store
     std::vector<bool> giversShown;
 };
 
-TEST_F(LevelSwitch, SceneLoadHidesEveryLevelAndTheGiversOfCompletedOnes) {
+TEST(LevelSwitch, SceneLoadHidesEveryLevelAndTheGiversOfCompletedOnes) {
     const std::vector<LoadCase> cases = {
         {"fresh install", {}, {true, true, true, true}},
         {"level 2 of 4 won", {{"Mine", 1}}, {true, true, false, true}},
@@ -74,7 +69,7 @@ TEST_F(LevelSwitch, SceneLoadHidesEveryLevelAndTheGiversOfCompletedOnes) {
 
 // Scene errors at load, on a scene cut down to what the switcher touches: the level objects
 // are all hidden whatever else is missing, and a missing piece is named in the log.
-TEST_F(LevelSwitch, SceneLoadWithMissingPiecesHidesWhatItCanAndSaysWhatIsMissing) {
+TEST(LevelSwitch, SceneLoadWithMissingPiecesHidesWhatItCanAndSaysWhatIsMissing) {
     struct Case {
         const char* name;
         bool taggedManager;
@@ -132,7 +127,7 @@ TEST_F(LevelSwitch, SceneLoadWithMissingPiecesHidesWhatItCanAndSaysWhatIsMissing
     }
 }
 
-TEST_F(LevelSwitch, AcceptingAQuestSwitchesOnExactlyThatLevel) {
+TEST(LevelSwitch, AcceptingAQuestSwitchesOnExactlyThatLevel) {
     for (std::size_t chosen : {0u, 1u, 3u}) {
         SCOPED_TRACE("quest giver " + std::to_string(chosen));
         GameplayWorld g(fourLevels());
@@ -164,7 +159,7 @@ TEST_F(LevelSwitch, AcceptingAQuestSwitchesOnExactlyThatLevel) {
     }
 }
 
-TEST_F(LevelSwitch, AcceptingAQuestWithNoLevelBehindItChangesNothing) {
+TEST(LevelSwitch, AcceptingAQuestWithNoLevelBehindItChangesNothing) {
     struct Case {
         const char* name;
         std::function<void(GameplayWorld&)> breakScene;
@@ -196,7 +191,7 @@ TEST_F(LevelSwitch, AcceptingAQuestWithNoLevelBehindItChangesNothing) {
         g.meetGiver(0, *g.playerBody);
         ASSERT_TRUE(g.questSelection->activeSelf());
         c.breakScene(g);
-        LevelNPC::currentNPCindex = c.index;
+        g.chosenGiver() = c.index;
 
         ASSERT_EQ(g.w.click(*g.acceptButton), engine::ClickResult::Clicked);
         g.w.step();

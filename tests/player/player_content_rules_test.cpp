@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/checker.h"
 #include "platform/content/content_index.h"
 #include "platform/core/engine.h"
@@ -88,7 +88,7 @@ class PlayerContentRules : public testing::Test {
 protected:
     PlayerContentRules() {
         engine::registerEngineTypes();
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         folder.write("assets/anim/player.json",
                      R"({"layers": [{"name": "Base", "states": ["Idle"]}]})");
         folder.write("assets/anim/rider.json",

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/charactere.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -160,7 +160,7 @@ class MaterialAssetTest : public TextureSelectorTest {
 protected:
     MaterialAssetTest() {
         engine::registerEngineTypes();
-        outrider::registerMissionTypes();
+        outrider::registerGameTypes();
         folder.write("assets/textures/knight.png", kPng);
         folder.write("assets/textures/archer.jpg", kJpeg);
         folder.write("assets/textures/fake.png", "not an image");

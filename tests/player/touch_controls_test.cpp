@@ -13,7 +13,7 @@
 #include "checkpoints/level_npc.h"
 #include "game_content.h"
 #include "mission/hud_popup_manager.h"
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
@@ -69,7 +69,6 @@ struct Scene {
     testworld::TestWorld w;
 
     Scene() {
-        outrider::LevelNPC::currentNPCindex = 0;
         testworld::registerGameContent(w);
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("Menu"); });

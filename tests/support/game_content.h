@@ -5,7 +5,7 @@
 // build's content/ folder).
 #include <memory>
 
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
@@ -18,7 +18,7 @@ namespace testworld {
 inline void registerGameTypes() {
     engine::registerEngineTypes();
     engine::content::registerEngineAssetKinds();
-    outrider::registerMissionTypes();
+    outrider::registerGameTypes();
 }
 
 // The index of the game's content folder.

@@ -99,6 +99,26 @@ public:
         throw EngineError(std::string("no service ") + typeid(T).name() + " was added");
     }
 
+    // Per-engine records: plain values the game keeps for the whole run of this engine (the
+    // chosen level, the selected character, the event flags), shared by every component of
+    // this engine and by no other engine in the process. A record is made, value-initialised,
+    // on first use and lives until the engine is gone (after its objects), so a component may
+    // read one from any hook, onDestroy included. Not thread-safe: the main thread only.
+    template <class T>
+    T& record() {
+        if (T* found = findRecord<T>()) return *found;
+        auto owned = std::make_unique<RecordOf<T>>();
+        T& value = owned->value;
+        records_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        return value;
+    }
+    template <class T>
+    T* findRecord() const {
+        for (const auto& [type, r] : records_)
+            if (type == std::type_index(typeid(T))) return &static_cast<RecordOf<T>*>(r.get())->value;
+        return nullptr;
+    }
+
     // Runs one frame of `unscaledSeconds`.
     void runFrame(double unscaledSeconds);
     // Runs frames from `clock` until `quitRequested` or `maxFrames` (0: no limit).
@@ -182,6 +202,14 @@ private:
     friend class Behaviour;
     enum Pass { kUpdate, kFixed, kLate, kGui, kPassCount };
 
+    struct Record {
+        virtual ~Record() = default;
+    };
+    template <class T>
+    struct RecordOf final : Record {
+        T value{};
+    };
+
     void addService(std::type_index type, std::unique_ptr<Service> service);
     void adopt(GameObject& object, Transform* parent);
     void hierarchyChanged(GameObject& root);
@@ -237,6 +265,7 @@ private:
     Random random_;
     Scheduler scheduler_;
     SceneManager scenes_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Record>>> records_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
     std::vector<std::pair<std::type_index, void*>> aliases_;
 

@@ -1,13 +1,13 @@
 #include "content_runtime.h"
 
-#include "mission/mission_types.h"
+#include "game/game_types.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 
 namespace clienttest {
 
 ContentRuntime contentRuntime() {
-    outrider::registerMissionTypes();
+    outrider::registerGameTypes();
     engine::RuntimeOptions options;
     options.store = engine::RuntimeOptions::StoreKind::Memory;
     ContentRuntime made{engine::makeRuntime(options),

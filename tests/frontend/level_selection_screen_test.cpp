@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/levelmanager.h"
+#include "frontend/level_selection_screen.h"
 #include "mission/lvl.h"
 #include "platform/anim/animator.h"
 #include "platform/core/detached_scene.h"

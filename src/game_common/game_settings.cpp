@@ -1,4 +1,4 @@
-#include "mission/game_settings.h"
+#include "game_common/game_settings.h"
 
 #include <cctype>
 

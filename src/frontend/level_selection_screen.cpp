@@ -1,4 +1,4 @@
-#include "frontend/levelmanager.h"
+#include "frontend/level_selection_screen.h"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/loading_bar_script.h"
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 #include "mission/lvl.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"

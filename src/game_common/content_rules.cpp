@@ -1,4 +1,4 @@
-#include "mission/content_rules.h"
+#include "game_common/content_rules.h"
 
 #include <array>
 
