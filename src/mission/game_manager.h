@@ -1,38 +1,10 @@
 #pragma once
 // GameManager: the game flow of the gameplay scene, on the object tagged "GameManager" beside
-// the HUD_PopupManager.
-//
-// It owns what happens around the levels: restoring the player and mount to their saved
-// positions when the scene starts (or saving them on the first run), the score display and
-// the rate flag, pausing and resuming (time scale 0.001 and 1), the success and failure
-// sequences that end a level, the popup buttons that leave a finished level (next level,
-// home, reload), rating the app, and two debug keys (releasing "0" fails, "1" wins).
-//
-// Adverts: pausing, winning, failing, going home and moving on to the next level each request
-// exactly one advert through `showAdvertChain`: rewarded video 2, 3 or 4, whichever is ready
-// first, else interstitial 3. Rating always shows interstitial 4. Nothing waits for an advert.
-//
-// Persistent keys: "Px"/"Py"/"Pz" and "Rx"/"Ry"/"Rz" (player and mount positions, floats),
-// "Score" (+500 per level won), "Rated" (1 after choosing to rate), and the name of each level
-// object (1 once that level is won).
-//
-// `levelManager` is set by the running level (its own start-up and `lvl::playLevel`) and
-// cleared at the start of both end sequences, so a pause during their 2 s wait no longer
-// touches the countdown. A pause during a level's opening holds its briefing and start
-// button, and the resume gives them back on an enabled popup canvas; the countdown restarts
-// on resume only once the start button has been pressed.
-//
-// Both end sequences take the level-only HUD down (clock, objective list, guide arrow, message
-// line); the failure popup shows the reason it was given (`onFailBecause`). Continue after a
-// win asks for a rating once per scene run, once two levels are won, until the player rates.
-//
-// The level an end sequence finishes is the one of the quest giver touched last
-// (the engine's `QuestGiverChoice`), read once when the sequence begins: its quest giver and
-// level object are the ones hidden, and its name is the completion key the popup's buttons
-// write again, even if something walks into another quest giver in the meantime. An index
-// with no level object or no quest giver is a scene error: it is logged as a warning, that
-// step is skipped and the rest of the sequence runs. The start button with no level running
-// still closes itself and brings the HUD back; there is no countdown or clock to touch.
+// the HUD_PopupManager: restoring or saving the player's and mount's positions at scene start,
+// the score and the rate flag, pause and resume, the success and failure sequences that end a
+// level and the popup buttons that leave one, rating the app, the adverts of all these, and
+// two developer keys. The flow's rules (which level an end sequence finishes, which advert a
+// step requests, the keys it stores) are in the folder's README, "The game flow".
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -41,6 +13,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
+
+namespace engine {
+class Adverts;
+}
 
 namespace outrider {
 
@@ -95,7 +71,14 @@ public:
     // The scene's game manager: the one on the object tagged "GameManager", or null.
     static GameManager* find(engine::Engine& engine);
 
+    // The scene the home buttons load.
+    static constexpr const char* kMenuScene = "Menu";
+
 private:
+    static constexpr double kNormalTimeScale = 1.0;
+    // The rewarded placements the advert chain tries in order (loaded at start).
+    static constexpr int kRewardedChain[] = {2, 3, 4};
+
     // Position keys: world position of PT under "Px"/"Py"/"Pz" (player) or "Rx"/"Ry"/"Rz"
     // (mount); the getters read them back, 0 for a missing key.
     void SetplayerPositionPref(const engine::Ref<engine::Transform>& PT);
@@ -109,6 +92,10 @@ private:
 
     // Requests exactly one advert: rewarded 2, 3 or 4, the first ready, else interstitial 3.
     void showAdvertChain();
+    engine::Adverts* adverts() const;
+    // The level the popup's buttons complete: the one the last success sequence completed, else
+    // the quest giver met last.
+    int completedLevel();
     // Stores the completion key of the level for quest giver `index`; returns its object.
     engine::GameObject* markLevelCompleted(int index, const char* operation);
     // Level object `index` of QuestSystem.lvls and quest giver `index` of LevelNPC_Manager;
@@ -131,5 +118,10 @@ private:
     // The rate popup has been shown since the scene loaded ("Later" waits for the next load).
     bool askedForRating_ = false;
 };
+
+// The game manager's content rule (game_manager_rules.cpp), registered with the type.
+namespace rules {
+void checkGameManager(const GameManager& self, engine::RuleReport& report);
+}
 
 }  // namespace outrider

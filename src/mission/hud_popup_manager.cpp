@@ -5,6 +5,7 @@
 #include "mission/game_manager.h"
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
+#include "mission/widget_switches.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -13,30 +14,9 @@ namespace outrider {
 
 namespace {
 
-// Widgets are scene content; a missing one leaves its step out so the rest of a group
-// still switches.
-void setCanvas(const engine::Ref<engine::Canvas>& canvas, bool enabled) {
-    if (engine::Canvas* c = canvas.get()) c->setEnabled(enabled);
-}
-
-template <class W>
-void setShown(const engine::Ref<W>& widget, bool shown) {
-    if (W* w = widget.get()) w->gameObject().setActive(shown);
-}
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.get()) o->setActive(shown);
-}
-
-template <class W>
-bool isShown(const engine::Ref<W>& widget) {
-    const W* w = widget.get();
-    return w && w->gameObject().activeSelf();
-}
-
-bool isShown(const engine::Ref<engine::GameObject>& object) {
-    return object && object->activeSelf();
-}
+using widgets::isShown;
+using widgets::setCanvas;
+using widgets::setShown;
 
 // Whether `object` is `ancestor` or lies under it.
 bool isUnder(const engine::GameObject& object, const engine::GameObject& ancestor) {

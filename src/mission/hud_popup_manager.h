@@ -86,6 +86,37 @@ public:
     // The failure popup's reason line: `reason`, or the line hidden when there is none.
     void setFailReason(const std::string& reason);
 
+    // The game flow's popups (hud_flow_popups.cpp), each one fixed group of switches, so the
+    // game manager never toggles a widget itself.
+    // Pause: the pause popup on the popup canvas, the HUD put away.
+    void showPausePopup();
+    bool pausePopupShown() const;
+    // Whether the HUD's pause button shows and would take a press now.
+    bool pauseButtonTakesPress() const;
+    // Resume: the pause and failure popups closed; the popup canvas stays only while
+    // something else on it still shows (a paused opening's briefing); the HUD back.
+    void closePausePopups();
+    // A level ends: the HUD, the level-only HUD and the opening put away.
+    void takeDownLevel();
+    // The end popups, each on the popup canvas.
+    void showLevelComplete();
+    void hideLevelComplete();
+    void showLevelFailed();
+    // The start button closes itself, with the popup canvas; the HUD comes back.
+    void closeStartButton();
+    // An untimed level's start hides the clock and the time bar (the panels they sit on; a
+    // widget straight under the HUD canvas is never hidden: that would hide the whole HUD).
+    void hideClock();
+    // Rating: whether the scene has a rate popup, and showing or hiding it.
+    bool hasRateUsPopup() const { return static_cast<bool>(RateUsPopup); }
+    void showRateUs(bool shown);
+    // The popup canvas off and the HUD back.
+    void closePopupCanvas();
+    // The objective panel's close button: the popup canvas off, the list folded.
+    void closeObjectivePanel();
+    // The score line shows `score`.
+    void showScore(int score);
+
     // Replaces the drop-down's options by `l` and selects `Val` (clamped by the drop-down).
     void setObjectiveList(const std::vector<std::string>& l, int Val);
 
