@@ -24,6 +24,8 @@ inline benchmark::IterationCount iterations(benchmark::IterationCount timed) {
 }
 
 // `timed` repetitions in a timing run, one in a smoke run.
-inline int repetitions(int timed) { return smokeRun() ? 1 : timed; }
+inline int repetitions(int timed) {
+    return smokeRun() ? 1 : timed;
+}
 
 }  // namespace benchsmoke

@@ -101,7 +101,8 @@ JNIEnv* JniAndroidBridge::env() {
     const jint status = vm_->GetEnv(&found, JNI_VERSION_1_6);
     if (status == JNI_OK) return static_cast<JNIEnv*>(found);
     JNIEnv* attachedEnv = nullptr;
-    if (status != JNI_EDETACHED || vm_->AttachCurrentThread(EnvSlot(&attachedEnv), nullptr) != JNI_OK)
+    if (status != JNI_EDETACHED ||
+        vm_->AttachCurrentThread(EnvSlot(&attachedEnv), nullptr) != JNI_OK)
         return nullptr;
     attached_ = std::this_thread::get_id();
     return attachedEnv;
