@@ -55,6 +55,11 @@ CLEAN_TREE = {
                              '#include "platform/core/engine.h"\n',
     "src/app/play.cpp": '#include "client/window.cpp"\n#include "game/types.cpp"\n',
     "tests/client/window_test.cpp": "#include <imgui.h>\n#include <SDL.h>\n",
+    "src/mission/CMakeLists.txt": "# Built on the shared pieces (not outrider_checkpoints).\n"
+                                  "outrider_library(outrider_mission SOURCES level.cpp\n"
+                                  "    DEPS outrider_game_common outrider_core)\n",
+    "src/app/CMakeLists.txt": "target_link_libraries(outrider_commands PUBLIC outrider_game\n"
+                              "    PRIVATE outrider_client)\n",
     "tests/mission/level_test.cpp": '#include "player/ride.cpp"\n',
     "bench/client_bench_frame.cpp": "#include <SDL.h>\n",
 }
@@ -95,6 +100,15 @@ LAYERING_FAULTS = [
     ("a game test includes SDL2",
      {"tests/mission/keys_test.cpp": "#include <SDL.h>\n"},
      ["tests/mission/keys_test.cpp:1:", "<SDL.h>", "only the client"]),
+    ("the game flow links the checkpoint library above it",
+     {"src/mission/CMakeLists.txt": "outrider_library(outrider_mission SOURCES level.cpp\n"
+                                    "    DEPS outrider_game_common outrider_checkpoints)\n"},
+     ["src/mission/CMakeLists.txt:2:", "links outrider_checkpoints", "not checkpoints"]),
+    ("an engine library links the program's commands",
+     {"src/platform/core/CMakeLists.txt": "outrider_library(outrider_core SOURCES a.cpp\n"
+                                          "    DEPS outrider_commands)\n"},
+     ["src/platform/core/CMakeLists.txt:2:", "links outrider_commands", "not app",
+      "never includes game, client or app code"]),
     ("a new folder with no place in the graph",
      {"src/extras/thing.cpp": '#include "platform/core/log.h"\n'},
      ["src/extras/", "no layer"]),
