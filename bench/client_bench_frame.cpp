@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_smoke.h"
 #include "client/client.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"
@@ -98,6 +99,6 @@ void BM_ClientFrame(benchmark::State& state) {
     state.counters["width"] = window->drawableSize().x;
     state.counters["height"] = window->drawableSize().y;
 }
-BENCHMARK(BM_ClientFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame)->Iterations(benchsmoke::iterations(600))->Unit(benchmark::kMillisecond);
 
 }  // namespace

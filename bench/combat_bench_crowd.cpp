@@ -20,6 +20,7 @@
 #include <fstream>
 #include <glm/vec3.hpp>
 
+#include "bench_smoke.h"
 #include "combat/bullet_shot_c.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -185,17 +186,18 @@ void BM_CombatFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CombatFrame)
-    ->Iterations(1200)
-    ->Repetitions(5)
+    ->Iterations(benchsmoke::iterations(1200))
+    ->Repetitions(benchsmoke::repetitions(5))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 void BM_CombatMemory(benchmark::State& state) {
     constexpr int kMinute = 60 * 60;  // frames
+    const int minutes = benchsmoke::smokeRun() ? 1 : 10;
     for (auto _ : state) {
         Field fight(true);
         double afterFirstMinute = 0, peak = 0;
-        for (int minute = 1; minute <= 10; ++minute) {
+        for (int minute = 1; minute <= minutes; ++minute) {
             for (int i = 0; i < kMinute; ++i) {
                 fight.frame();
                 if (i % 600 == 0) peak = std::max(peak, residentMegabytes());

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_smoke.h"
 #include "content_bench_support.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"
@@ -149,7 +150,7 @@ void BM_BackgroundLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_BackgroundLoad)
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(benchsmoke::repetitions(5))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

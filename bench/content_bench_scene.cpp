@@ -149,8 +149,8 @@ void widget(Writer& w, int depth, int n, const std::string& firstText) {
             add(image(n, false));
             break;
         default:
-            add("{\"type\": \"Collider\", \"isTrigger\": " + std::string(n % 2 ? "true" : "false") +
-                "}");
+            add("{\"type\": \"BoxCollider\", \"isTrigger\": " +
+                std::string(n % 2 ? "true" : "false") + "}");
             break;
     }
     if (kind != 5 && kind != 7) add(rectTransform(n));

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_smoke.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_crowd_params.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -162,8 +163,8 @@ BENCHMARK(BM_CrowdFrame)
     ->Arg(25)
     ->Arg(100)
     ->Arg(500)
-    ->Iterations(kFrames)
-    ->Repetitions(5)
+    ->Iterations(benchsmoke::iterations(kFrames))
+    ->Repetitions(benchsmoke::repetitions(5))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

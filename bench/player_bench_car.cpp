@@ -6,6 +6,7 @@
 // benches at its edge, for as long as the benchmark runs.
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/packages/car/car_camera.h"
@@ -52,8 +53,8 @@ void BM_CarDriveFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CarDriveFrame)
-    ->Iterations(6000)
-    ->Repetitions(5)
+    ->Iterations(benchsmoke::iterations(6000))
+    ->Repetitions(benchsmoke::repetitions(5))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 // square's middle for as long as the benchmark runs.
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/packages/riding/mount.h"
@@ -60,8 +61,8 @@ void BM_HorseGallopFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HorseGallopFrame)
-    ->Iterations(6000)
-    ->Repetitions(5)
+    ->Iterations(benchsmoke::iterations(6000))
+    ->Repetitions(benchsmoke::repetitions(5))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

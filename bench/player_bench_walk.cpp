@@ -7,6 +7,7 @@
 // the benches.
 #include <benchmark/benchmark.h>
 
+#include "bench_smoke.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/packages/thirdperson/third_person_camera.h"
@@ -52,8 +53,8 @@ void BM_WalkFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WalkFrame)
-    ->Iterations(6000)
-    ->Repetitions(5)
+    ->Iterations(benchsmoke::iterations(6000))
+    ->Repetitions(benchsmoke::repetitions(5))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

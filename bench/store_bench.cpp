@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_smoke.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -208,11 +209,11 @@ void BM_Baseline_RawSqliteFrameOf5Writes(benchmark::State& state) {
 }
 BENCHMARK(BM_Store_FrameOf5Writes)
     ->UseManualTime()
-    ->Iterations(3000)
+    ->Iterations(benchsmoke::iterations(3000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_RawSqliteFrameOf5Writes)
     ->UseManualTime()
-    ->Iterations(3000)
+    ->Iterations(benchsmoke::iterations(3000))
     ->Unit(benchmark::kMicrosecond);
 
 // The same with no pause between frames, which no game does: the disk syncs faster when it
@@ -226,11 +227,11 @@ void BM_Baseline_RawSqliteFrameOf5WritesBackToBack(benchmark::State& state) {
 }
 BENCHMARK(BM_Store_FrameOf5WritesBackToBack)
     ->UseManualTime()
-    ->Iterations(3000)
+    ->Iterations(benchsmoke::iterations(3000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_RawSqliteFrameOf5WritesBackToBack)
     ->UseManualTime()
-    ->Iterations(3000)
+    ->Iterations(benchsmoke::iterations(3000))
     ->Unit(benchmark::kMicrosecond);
 
 // What the disk charges for writing one journal frame (a page and its header) and syncing it,
@@ -270,19 +271,19 @@ void BM_Baseline_DiskOverwritePageAndSyncBackToBack(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_DiskAppendPageAndSync)
     ->UseManualTime()
-    ->Iterations(1000)
+    ->Iterations(benchsmoke::iterations(1000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_DiskOverwritePageAndSync)
     ->UseManualTime()
-    ->Iterations(1000)
+    ->Iterations(benchsmoke::iterations(1000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_DiskAppendPageAndSyncBackToBack)
     ->UseManualTime()
-    ->Iterations(1000)
+    ->Iterations(benchsmoke::iterations(1000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_DiskOverwritePageAndSyncBackToBack)
     ->UseManualTime()
-    ->Iterations(1000)
+    ->Iterations(benchsmoke::iterations(1000))
     ->Unit(benchmark::kMicrosecond);
 
 // ---- (2) a thousand writes in one frame -------------------------------------------------------
@@ -306,7 +307,7 @@ void BM_Store_FrameOf1000Writes(benchmark::State& state) {
 }
 BENCHMARK(BM_Store_FrameOf1000Writes)
     ->UseManualTime()
-    ->Iterations(300)
+    ->Iterations(benchsmoke::iterations(300))
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Baseline_RawSqliteFrameOf1000Writes(benchmark::State& state) {
@@ -328,7 +329,7 @@ void BM_Baseline_RawSqliteFrameOf1000Writes(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_RawSqliteFrameOf1000Writes)
     ->UseManualTime()
-    ->Iterations(300)
+    ->Iterations(benchsmoke::iterations(300))
     ->Unit(benchmark::kMicrosecond);
 
 // ---- (3) frames while checkpoints run ---------------------------------------------------------
@@ -356,7 +357,7 @@ void BM_Store_FrameWaitWhileCheckpointing(benchmark::State& state) {
 }
 BENCHMARK(BM_Store_FrameWaitWhileCheckpointing)
     ->UseManualTime()
-    ->Iterations(3000)
+    ->Iterations(benchsmoke::iterations(3000))
     ->Unit(benchmark::kMicrosecond);
 
 // The same frames with no checkpoint at all (a bound they never reach): what the disk alone
@@ -366,7 +367,7 @@ void BM_Baseline_StoreWithoutCheckpoints(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_StoreWithoutCheckpoints)
     ->UseManualTime()
-    ->Iterations(3000)
+    ->Iterations(benchsmoke::iterations(3000))
     ->Unit(benchmark::kMicrosecond);
 
 // The same frames with SQLite's own checkpoints, run inside the commit that crosses the bound.
@@ -384,7 +385,7 @@ void BM_Baseline_RawSqliteCheckpointInFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_RawSqliteCheckpointInFrame)
     ->UseManualTime()
-    ->Iterations(3000)
+    ->Iterations(benchsmoke::iterations(3000))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,18 @@ private:
     bool ok_;
 };
 
+// Where AttachCurrentThread writes the thread's JNIEnv: the NDK's jni.h takes a JNIEnv**, the
+// JDK's a void**, and the bridge compiles against both.
+class EnvSlot {
+public:
+    explicit EnvSlot(JNIEnv** env) : env_(env) {}
+    operator JNIEnv**() const { return env_; }
+    operator void**() const { return reinterpret_cast<void**>(env_); }
+
+private:
+    JNIEnv** env_;
+};
+
 std::string argumentList(const std::vector<JavaValue>& arguments) {
     std::string text;
     for (std::size_t i = 0; i < arguments.size(); ++i)
@@ -89,7 +101,8 @@ JNIEnv* JniAndroidBridge::env() {
     const jint status = vm_->GetEnv(&found, JNI_VERSION_1_6);
     if (status == JNI_OK) return static_cast<JNIEnv*>(found);
     JNIEnv* attachedEnv = nullptr;
-    if (status != JNI_EDETACHED || vm_->AttachCurrentThread(&attachedEnv, nullptr) != JNI_OK)
+    if (status != JNI_EDETACHED ||
+        vm_->AttachCurrentThread(EnvSlot(&attachedEnv), nullptr) != JNI_OK)
         return nullptr;
     attached_ = std::this_thread::get_id();
     return attachedEnv;
