@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "content_location.h"
-#include "frontend/loading_bar_script.h"
 #include "game/game_types.h"
+#include "game_common/scene_names.h"
 #include "platform/content/checker.h"
 #include "platform/content/content_index.h"
 #include "platform/content/json_document.h"

@@ -13,6 +13,7 @@
 // below report what the file may say but the program would not use.
 #include <string>
 
+#include "game_common/scene_names.h"
 #include "platform/core/type_registry.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ struct AdvertSettings {
 };
 
 struct ProgramSettings {
-    std::string firstScene = "MainScene";
+    std::string firstScene = kGameplayScene;
     StorePage storePage;
     AdvertSettings adverts;
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/loading_bar_script.h"
 #include "frontend/play_when_owned.h"
 #include "game_common/content_rules.h"
+#include "game_common/scene_names.h"
+#include "game_common/store_keys.h"
 #include "mission/lvl.h"
 #include "platform/core/engine.h"
 #include "platform/packages/ads/adverts.h"
@@ -16,8 +17,6 @@ namespace outrider {
 namespace {
 
 constexpr const char* kCoinsText = "CoinsText";
-constexpr const char* kScore = "Score";
-constexpr const char* kLoading = "Loading";
 
 void setActive(const engine::Ref<engine::Button>& button, bool active) {
     if (button) button->gameObject().setActive(active);
@@ -41,7 +40,7 @@ const engine::GameObject* findNamed(const engine::GameObject& object, std::strin
 // (the object's name: distinct from every other card's and from the game's fixed keys). With
 // the whole scene at hand, the first card also checks for the coin label.
 void checkCard(const Charactere& self, engine::RuleReport& report) {
-    rules::sceneLoadedByName(kLoading, "Charactere", report);
+    rules::sceneLoadedByName(kLoadingScene, "Charactere", report);
     rules::assigned(self.PriceText, "PriceText", report);
     rules::assigned(self.Unlock, "Unlock", report);
     if (rules::assigned(self.Play, "Play", report) && self.Price > 0) {
@@ -145,9 +144,9 @@ void Charactere::start() {
         setActive(Unlock, store->getInt(key) == 0);
     else
         store->setInt(key, 0);
-    if (!store->hasKey(kScore)) store->setInt(kScore, 0);
+    if (!store->hasKey(kScoreKey)) store->setInt(kScoreKey, 0);
 
-    const int balance = store->getInt(kScore);
+    const int balance = store->getInt(kScoreKey);
     checkAffordable(balance);
     showBalance(balance);
     if (Price == 0) setActive(Unlock, false);
@@ -160,13 +159,13 @@ void Charactere::onUnlock() {
     const std::string& key = gameObject().name();
     // A card is paid for once, and only from coins the player has.
     if (store->getInt(key) != 0) return;
-    const int balance = store->getInt(kScore);
+    const int balance = store->getInt(kScoreKey);
     if (balance < Price) {
         checkAffordable(balance);
         return;
     }
     const int left = balance - Price;
-    store->setInt(kScore, left);
+    store->setInt(kScoreKey, left);
     store->setInt(key, 1);
     setActive(Unlock, false);
 
@@ -180,7 +179,7 @@ void Charactere::OnPlay() {
     if (auto* ads = e.findService<engine::Adverts>())
         ads->showInterstitial(kCharacterPlayInterstitial);
     SelectedCharacter = static_cast<int>(gameObject().transform().siblingIndex());
-    e.scenes().loadScene(kLoading);
+    e.scenes().loadScene(kLoadingScene);
 }
 
 }  // namespace outrider

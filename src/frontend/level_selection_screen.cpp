@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/loading_bar_script.h"
 #include "game_common/content_rules.h"
+#include "game_common/scene_names.h"
+#include "game_common/store_keys.h"
 #include "mission/lvl.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"

@@ -53,10 +53,6 @@ private:
     void paintButtons() const;
 };
 
-inline constexpr const char* kOpenLevelKey = "openlevel";
-inline constexpr const char* kChosenLevelKey = "key";
-inline constexpr const char* kLoadingScene = "Loading";
-inline constexpr const char* kMenuScene = "Menu";
 inline constexpr const char* kBackKey = "escape";
 inline constexpr const char* kFirstRunLine = "doesnt have key";
 // What the gameplay scene stores under a level object's name once that level is won.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_common/content_rules.h"
+#include "game_common/scene_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/number_text.h"
 #include "platform/ui/graphic.h"

@@ -29,7 +29,4 @@ private:
     engine::AsyncOperation load_;
 };
 
-// The scene the loading screen leads to.
-inline constexpr const char* kGameplayScene = "MainScene";
-
 }  // namespace outrider

@@ -2,6 +2,7 @@
 
 #include "game_common/content_rules.h"
 #include "game_common/game_settings.h"
+#include "game_common/scene_names.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/packages/ads/adverts.h"

@@ -24,6 +24,5 @@ public:
 
 inline constexpr int kMenuPlayInterstitial = 0;
 inline constexpr int kMenuExitInterstitial = 1;
-inline constexpr const char* kSelectionScene = "selection";
 
 }  // namespace outrider

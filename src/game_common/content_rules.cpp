@@ -1,7 +1,8 @@
 #include "game_common/content_rules.h"
 
-#include <array>
+#include <algorithm>
 
+#include "game_common/store_keys.h"
 #include "platform/core/collider.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/game_object.h"
@@ -10,14 +11,6 @@
 namespace outrider::rules {
 
 namespace {
-
-// Every key the game stores under a fixed name; level objects and character cards use
-// their own names as keys beside these.
-constexpr std::array<std::string_view, 17> kPersistentKeys = {
-    "Score",   "Rated",      "key",          "openlevel",    "Px",           "Py",
-    "Pz",      "Rx",         "Ry",           "Rz",           "PlayerX",      "PlayerY",
-    "PlayerZ", "SavedScene", "SavedPlayerX", "SavedPlayerY", "SavedPlayerZ",
-};
 
 using CallVisitor = std::function<void(const engine::PersistentCall&)>;
 
@@ -60,9 +53,7 @@ bool hasTrigger(const engine::GameObject& object) {
 }
 
 bool isPersistentKey(std::string_view name) {
-    for (std::string_view key : kPersistentKeys)
-        if (key == name) return true;
-    return false;
+    return std::ranges::find(kPersistentKeys, name) != kPersistentKeys.end();
 }
 
 void sceneLoadedByName(std::string_view scene, std::string_view user, engine::RuleReport& report) {

@@ -33,8 +33,9 @@ bool hasTrigger(const engine::GameObject& object);
 void forEachSceneCall(const engine::GameObject& root,
                       const std::function<void(const engine::PersistentCall&)>& visit);
 
-// Whether `name` is one of the game's own persistent keys ("Score", "Px", "key", ...), which a
-// level object's name (its completion key) must never be.
+// Whether `name` is one of the game's own persistent keys (kPersistentKeys in store_keys.h:
+// "Score", "Px", "key", ...), which a level object's or character card's name (its completion
+// or unlock key) must never be.
 bool isPersistentKey(std::string_view name);
 
 // Reports, for the component as a whole, that `user` loads the scene `scene` by name and the

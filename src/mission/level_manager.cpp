@@ -7,6 +7,7 @@
 
 #include "mission/audio_manager.h"
 #include "game_common/content_rules.h"
+#include "game_common/store_keys.h"
 #include "mission/fail_reasons.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
@@ -55,7 +56,8 @@ void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
 void LevelManager::start() {
     if (gameManager) gameManager->levelManager = engine::Ref<LevelManager>(this);
     objectiveManager = engine::Ref<ObjectiveManager>(getComponent<ObjectiveManager>());
-    if (auto* store = engine().findService<engine::Store>()) LevelNumber = store->getInt("key");
+    if (auto* store = engine().findService<engine::Store>())
+        LevelNumber = store->getInt(kChosenLevelKey);
     CurrentObjectiveCount = 0;
     ObjectiveCompleted = 0;
     ObjectiveCount = objectiveManager ? objectiveManager->getObjectivesCount() : 0;

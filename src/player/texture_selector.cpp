@@ -5,8 +5,8 @@
 #include <string>
 
 #include "frontend/charactere.h"
-#include "frontend/menu.h"
 #include "game_common/content_rules.h"
+#include "game_common/scene_names.h"
 #include "platform/core/engine.h"
 
 namespace outrider {

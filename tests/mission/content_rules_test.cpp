@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checkpoints/check_point_system.h"
@@ -14,6 +15,7 @@
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
 #include "game/game_types.h"
+#include "game_common/store_keys.h"
 #include "mission/objective_manager.h"
 #include "platform/core/detached_scene.h"
 #include "platform/core/engine.h"
@@ -419,6 +421,20 @@ TEST(ContentRules, EachBrokenSetupGivesTheProblemThatNamesIt) {
         RuleScene s;
         c.breakIt(s);
         EXPECT_EQ(s.problems(), std::vector<std::string>{c.problem}) << c.fault;
+    }
+}
+
+// Every key the game stores under a fixed name, the toolkit's included, is refused as a level
+// name: a level won under it would overwrite the balance, a position or the saved game.
+TEST(ContentRules, NoLevelMayBeNamedLikeAPersistentKey) {
+    for (std::string_view key : kPersistentKeys) {
+        RuleScene s;
+        s.levels[1]->setName(std::string(key));
+        EXPECT_EQ(s.problems(),
+                  std::vector<std::string>{"lvl: lvls/1: level name '" + std::string(key) +
+                                           "' is a persistent key of the game; "
+                                           "a level's name is its completion key"})
+            << key;
     }
 }
 
