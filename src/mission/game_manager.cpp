@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game_common/store_keys.h"
 #include "mission/audio_manager.h"
 #include "mission/fail_reasons.h"
 #include "mission/hud_popup_manager.h"
@@ -59,7 +60,7 @@ void GameManager::describe(engine::TypeInfo<GameManager>& t) {
 }
 
 void GameManager::awake() {
-    Rateds = "Rated";
+    Rateds = kRatedKey;
 }
 
 void GameManager::start() {
@@ -76,7 +77,7 @@ void GameManager::start() {
             store->setInt(Rateds, 0);
     }
 
-    if (store && store->hasKey("Px")) {
+    if (store && store->hasKey(kPlayerPositionKeys.x)) {
         engine().log().info("has Px");
         if (Player) Player->setPosition(GetplayerPositionPref());
         if (PLayerRide) PLayerRide->setPosition(GetRidePositionPref());
@@ -86,7 +87,7 @@ void GameManager::start() {
         SetRidePositionPref(PLayerRide);
     }
 
-    if (store && !store->hasKey("Score")) store->setInt("Score", 0);
+    if (store && !store->hasKey(kScoreKey)) store->setInt(kScoreKey, 0);
     // The balance shows whatever else the store holds: coins earned or spent on the selection
     // screen before the first saved position are the player's too.
     showScore();
@@ -168,31 +169,34 @@ void GameManager::SavePosition() {
 }
 
 void GameManager::SetplayerPositionPref(const engine::Ref<engine::Transform>& PT) {
-    auto* store = engine().findService<engine::Store>();
-    if (!store || !PT) return;
-    store->setFloat("Px", PT->position().x);
-    store->setFloat("Py", PT->position().y);
-    store->setFloat("Pz", PT->position().z);
+    storePosition(kPlayerPositionKeys, PT);
 }
 
 void GameManager::SetRidePositionPref(const engine::Ref<engine::Transform>& PT) {
-    auto* store = engine().findService<engine::Store>();
-    if (!store || !PT) return;
-    store->setFloat("Rx", PT->position().x);
-    store->setFloat("Ry", PT->position().y);
-    store->setFloat("Rz", PT->position().z);
+    storePosition(kMountPositionKeys, PT);
 }
 
 glm::vec3 GameManager::GetplayerPositionPref() const {
-    const auto* store = engine().findService<engine::Store>();
-    if (!store) return glm::vec3(0.f);
-    return {store->getFloat("Px"), store->getFloat("Py"), store->getFloat("Pz")};
+    return storedPosition(kPlayerPositionKeys);
 }
 
 glm::vec3 GameManager::GetRidePositionPref() const {
+    return storedPosition(kMountPositionKeys);
+}
+
+void GameManager::storePosition(const PositionKeys& keys,
+                                const engine::Ref<engine::Transform>& PT) {
+    auto* store = engine().findService<engine::Store>();
+    if (!store || !PT) return;
+    store->setFloat(keys.x, PT->position().x);
+    store->setFloat(keys.y, PT->position().y);
+    store->setFloat(keys.z, PT->position().z);
+}
+
+glm::vec3 GameManager::storedPosition(const PositionKeys& keys) const {
     const auto* store = engine().findService<engine::Store>();
     if (!store) return glm::vec3(0.f);
-    return {store->getFloat("Rx"), store->getFloat("Ry"), store->getFloat("Rz")};
+    return {store->getFloat(keys.x), store->getFloat(keys.y), store->getFloat(keys.z)};
 }
 
 void GameManager::playClick() {
@@ -201,7 +205,7 @@ void GameManager::playClick() {
 
 void GameManager::showScore() {
     auto* store = engine().findService<engine::Store>();
-    if (store && hudPopupManager) hudPopupManager->showScore(store->getInt("Score"));
+    if (store && hudPopupManager) hudPopupManager->showScore(store->getInt(kScoreKey));
 }
 
 }  // namespace outrider

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game_common/store_keys.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
@@ -39,7 +40,7 @@ public:
 
     // Runtime state (not scene content): the mirror of the stored rate flag, and its key.
     bool Rated = false;
-    std::string Rateds = "Rated";
+    std::string Rateds = kRatedKey;
 
     void awake() override;
     void start() override;
@@ -71,9 +72,6 @@ public:
     // The scene's game manager: the one on the object tagged "GameManager", or null.
     static GameManager* find(engine::Engine& engine);
 
-    // The scene the home buttons load.
-    static constexpr const char* kMenuScene = "Menu";
-
 private:
     static constexpr double kNormalTimeScale = 1.0;
     // The rewarded placements the advert chain tries in order (loaded at start).
@@ -85,6 +83,8 @@ private:
     void SetRidePositionPref(const engine::Ref<engine::Transform>& PT);
     glm::vec3 GetplayerPositionPref() const;
     glm::vec3 GetRidePositionPref() const;
+    void storePosition(const PositionKeys& keys, const engine::Ref<engine::Transform>& PT);
+    glm::vec3 storedPosition(const PositionKeys& keys) const;
 
     // The end sequences started by onSuccess and onFail.
     engine::Routine Success();

@@ -2,6 +2,8 @@
 // (next level, home, reload), with the completion keys they write.
 #include <string>
 
+#include "game_common/scene_names.h"
+#include "game_common/store_keys.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/lvl.h"
@@ -32,7 +34,7 @@ engine::Routine GameManager::Success() {
 
     levelManager.reset();
     if (auto* store = engine().findService<engine::Store>()) {
-        store->setInt("Score", store->getInt("Score") + kSuccessReward);
+        store->setInt(kScoreKey, store->getInt(kScoreKey) + kSuccessReward);
         showScore();
     }
     if (hudPopupManager) hudPopupManager->takeDownLevel();

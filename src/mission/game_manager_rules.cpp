@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game_common/content_rules.h"
+#include "game_common/scene_names.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/lvl.h"
@@ -15,7 +16,7 @@
 namespace outrider::rules {
 
 void checkGameManager(const GameManager& self, engine::RuleReport& report) {
-    sceneLoadedByName(GameManager::kMenuScene, "GameManager", report);
+    sceneLoadedByName(kMenuScene, "GameManager", report);
     if (!self.gameObject().compareTag("GameManager"))
         report.problem("", "the object '" + self.gameObject().name() + "' is tagged '" +
                                self.gameObject().tag() +
