@@ -1,6 +1,6 @@
 #pragma once
 // GlobalEventRaiser: what content raises a game-wide event variable with, so the
-// GlobalConditionC watching it acts. `Raise()` sets `GlobalConditionC::eventVar[eventId]` to
+// GlobalConditionC watching it acts. `Raise()` sets `GlobalConditions::eventVar[eventId]` to
 // `value`; anything that calls operations by name can call it: a CallAFunction checkpoint
 // (the raiser sits on the level object, which the checkpoint's message reaches), an event
 // sequence's Call step or `onFinished`, a button.
@@ -19,7 +19,7 @@ namespace outrider {
 
 class GlobalEventRaiser : public engine::Behaviour {
 public:
-    // Index into GlobalConditionC::eventVar, 0 to 19.
+    // Index into GlobalConditions::eventVar, 0 to 19.
     int eventId = 1;
     // The value the variable gets; a GlobalConditionC acts once it is at least its
     // conditionValue.

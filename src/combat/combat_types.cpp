@@ -3,13 +3,11 @@
 #include "platform/core/type_registry.h"
 #include "combat/avoid_object.h"
 #include "combat/damage_area_c.h"
-#include "combat/death_hook.h"
 #include "combat/gain_exp_c.h"
 #include "combat/ignore_player_collision_c.h"
 #include "combat/respawn_monster_c.h"
 #include "combat/spawn_pet_c.h"
 #include "combat/spawn_player_c.h"
-#include "platform/packages/rpg/character_status.h"
 #include "combat/auto_add_force.h"
 #include "combat/auto_set_rotation.h"
 #include "combat/bullet.h"
@@ -40,8 +38,6 @@ void registerCombatTypes() {
     r.add<RespawnMonsterC>();
     r.add<IgnorePlayerCollisionC>();
     r.add<GainEXPC>();
-    // Deaths reach the running level through the toolkit's death routine.
-    engine::CharacterStatus::setDeathReport(&reportDeath);
     r.add<BulletShotC>();
     r.add<DelayBulletMove>();
     r.add<BulletSetParentC>();

@@ -23,7 +23,6 @@
 namespace {
 
 using engine::GameObject;
-using outrider::Charactere;
 using outrider::levelmanager;
 
 struct SelectionScreen {
@@ -32,7 +31,6 @@ struct SelectionScreen {
 
     SelectionScreen() {
         index = testworld::registerGameContent(w);
-        Charactere::SelectedCharacter = 0;
     }
     void enter() {
         w.engine().scenes().loadScene("selection");
@@ -121,7 +119,7 @@ TEST(SelectionScene, ALockedCharacterPlaysOnlyOnceBought) {
     EXPECT_EQ(s.w.click(s.button(ranger + "Play")), engine::ClickResult::Clicked);
     s.w.step();
     EXPECT_EQ(s.w.engine().scenes().activeSceneName(), "Loading");
-    EXPECT_EQ(Charactere::SelectedCharacter, 1);
+    EXPECT_EQ(s.w.engine().record<outrider::CharacterSelection>().SelectedCharacter, 1);
     EXPECT_EQ(s.w.errorCount(), 0u);
 }
 

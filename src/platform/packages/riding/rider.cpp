@@ -70,8 +70,8 @@ void Rider::refresh() {
     const float reach2 = mountReach * mountReach;
     Mount* nearest = nullptr;
     float best = 0;
-    for (Mount* m : Mount::liveMounts()) {
-        if (&m->engine() != &engine() || m->isRidden() || &m->gameObject() == &gameObject() ||
+    for (Mount* m : Mount::liveMounts(engine())) {
+        if (m->isRidden() || &m->gameObject() == &gameObject() ||
             goingAway(*m))
             continue;
         const glm::vec3 d = m->transform().position() - at;
