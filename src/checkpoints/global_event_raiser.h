@@ -5,9 +5,9 @@
 // (the raiser sits on the level object, which the checkpoint's message reaches), an event
 // sequence's Call step or `onFinished`, a button.
 //
-// The variables are the class-wide ones GlobalConditionC reads: they keep their values for the
-// whole program, across levels and scene loads, so a level played again finds its event
-// already raised.
+// The variables are the engine's GlobalConditions, which GlobalConditionC reads: they keep
+// their values for the engine's whole run, across levels and scene loads, so a level played
+// again finds its event already raised.
 //
 // An `eventId` outside 0 to 19 names no variable: `Raise()` writes one error line
 // ("GlobalEventRaiser on '<object>': eventId <id> is outside 0 to 19") and raises nothing, and
