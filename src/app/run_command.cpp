@@ -12,9 +12,9 @@
 
 #include "check_command.h"
 #include "content_location.h"
-#include "log_echo.h"
 #include "game/attach_game.h"
 #include "game/game_types.h"
+#include "log_echo.h"
 #include "platform/content/content_index.h"
 #include "platform/content/record_file.h"
 #include "platform/content/scene_loader.h"

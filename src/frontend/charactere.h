@@ -8,9 +8,10 @@
 // shows the new balance and every card's buy button is checked against it again, so a card
 // that was affordable before another purchase no longer takes a click it cannot pay for.
 // Playing remembers the card's place among its siblings for the gameplay scene (in memory,
-// for the rest of the engine's run: CharacterSelection), shows an interstitial and opens the loading scene. The card never
-// refuses a play itself: a card with a price keeps its play button locked until it is bought
-// through the layout, with a `PlayWhenOwned` on that button (play_when_owned.h).
+// for the rest of the engine's run: CharacterSelection), shows an interstitial and opens the
+// loading scene. The card never refuses a play itself: a card with a price keeps its play button
+// locked until it is bought through the layout, with a `PlayWhenOwned` on that button
+// (play_when_owned.h).
 #include "platform/core/behaviour.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"

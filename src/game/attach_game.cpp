@@ -14,7 +14,8 @@ void attachGame(engine::Engine& engine) {
     engine::CharacterStatus::setDeathReport(engine, &reportDeath);
 }
 
-void attachGame(engine::Engine& engine, std::shared_ptr<const engine::content::ContentIndex> content) {
+void attachGame(engine::Engine& engine,
+                std::shared_ptr<const engine::content::ContentIndex> content) {
     attachGame(engine);
     engine::content::registerScenes(std::move(content), engine.scenes());
 }

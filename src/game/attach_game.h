@@ -24,6 +24,7 @@ namespace outrider {
 void attachGame(engine::Engine& engine);
 
 // Attaches `engine` and makes every scene of `content` loadable on it by name.
-void attachGame(engine::Engine& engine, std::shared_ptr<const engine::content::ContentIndex> content);
+void attachGame(engine::Engine& engine,
+                std::shared_ptr<const engine::content::ContentIndex> content);
 
 }  // namespace outrider

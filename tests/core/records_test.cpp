@@ -38,7 +38,8 @@ TEST(Records, EachEngineHasItsOwnAndASceneLoadKeepsThem) {
     second.engine().record<Tally>().value = 8;
     EXPECT_EQ(mine.value, 3);
 
-    first.engine().scenes().registerScene("Elsewhere", [](engine::Engine& e) { e.createObject("Hill"); });
+    first.engine().scenes().registerScene("Elsewhere",
+                                          [](engine::Engine& e) { e.createObject("Hill"); });
     first.engine().scenes().loadScene("Elsewhere");
     first.step(2);
     ASSERT_EQ(first.engine().scenes().activeSceneName(), "Elsewhere");

@@ -29,9 +29,7 @@ struct SelectionScreen {
     testworld::TestWorld w;
     std::shared_ptr<const engine::content::ContentIndex> index;
 
-    SelectionScreen() {
-        index = testworld::registerGameContent(w);
-    }
+    SelectionScreen() { index = testworld::registerGameContent(w); }
     void enter() {
         w.engine().scenes().loadScene("selection");
         w.step(2);

@@ -71,9 +71,7 @@ void Rider::refresh() {
     Mount* nearest = nullptr;
     float best = 0;
     for (Mount* m : Mount::liveMounts(engine())) {
-        if (m->isRidden() || &m->gameObject() == &gameObject() ||
-            goingAway(*m))
-            continue;
+        if (m->isRidden() || &m->gameObject() == &gameObject() || goingAway(*m)) continue;
         const glm::vec3 d = m->transform().position() - at;
         const float d2 = d.x * d.x + d.z * d.z;
         if (d2 <= reach2 && (!nearest || d2 < best)) {
