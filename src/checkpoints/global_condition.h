@@ -3,8 +3,8 @@
 // reaches `conditionValue` it spawns, enables or deletes `targetObject` (or only sends it a
 // message), and by default removes its own object afterwards.
 //
-// The variables it watches are the game's global state shared across scenes, GlobalConditions,
-// one record per engine (see below).
+// The variables it watches, with the game's freeze flags, are the game's global state shared
+// across scenes: one GlobalConditions record per engine (below).
 #include <array>
 #include <cstdint>
 #include <string>
