@@ -18,6 +18,7 @@
 
 #include "bench_smoke.h"
 #include "client/client.h"
+#include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
@@ -51,7 +52,7 @@ void BM_ClientFrame(benchmark::State& state) {
     engine::Engine& e = *rt.engine;
     auto index = std::make_shared<engine::content::ContentIndex>(
         engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
-    engine::content::registerScenes(index, e.scenes());
+    outrider::attachGame(e, index);
     client::ClientOptions co;
     co.width = 1280;
     co.height = 720;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/json_document.h"
@@ -30,7 +31,7 @@ constexpr const char* kFile = "scenes/Fuzz.scene.json";
 struct Harness {
     Engine engine;
     SceneLoader loader;
-    Harness() : loader(makeIndex()) {}
+    Harness() : loader(makeIndex()) { outrider::attachGame(engine); }
 
     static std::shared_ptr<const ContentIndex> makeIndex() {
         registerEngineTypes();

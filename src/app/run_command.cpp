@@ -12,8 +12,9 @@
 
 #include "check_command.h"
 #include "content_location.h"
-#include "log_echo.h"
+#include "game/attach_game.h"
 #include "game/game_types.h"
+#include "log_echo.h"
 #include "platform/content/content_index.h"
 #include "platform/content/record_file.h"
 #include "platform/content/scene_loader.h"
@@ -159,7 +160,8 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
     if (int status = refuseUnusableStore(*rt.store, store, command, err)) return status;
     applySettings(settings, rt);
 
-    content::registerScenes(index, e.scenes());
+    // The content's scenes become loadable with the game attached to this engine.
+    attachGame(e, index);
 
     GameSession::Hooks hooks;
     if (frontEnd) {

@@ -73,9 +73,10 @@ void GlobalConditionC::check() {
     // Once the condition has held with destroyWhenPass, the object is going at the end of
     // the frame; the update of the same frame must not act a second time.
     if (leaving_ || !validEventId(eventId)) return;
-    if (eventVar[static_cast<std::size_t>(eventId)] < conditionValue) return;
-
     engine::Engine& e = engine();
+    if (e.record<GlobalConditions>().eventVar[static_cast<std::size_t>(eventId)] < conditionValue)
+        return;
+
     auto message = [&](engine::GameObject& to) {
         if (!sendMsgTo.empty())
             e.sendMessage(to, sendMsgTo, {}, engine::SendOptions::DontRequireReceiver);

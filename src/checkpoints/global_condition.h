@@ -1,12 +1,10 @@
 #pragma once
-// GlobalConditionC: a watcher of the game-wide event variables. When `eventVar[eventId]`
+// GlobalConditionC: a watcher of the game-wide event variables. When the variable `eventId`
 // reaches `conditionValue` it spawns, enables or deletes `targetObject` (or only sends it a
 // message), and by default removes its own object afterwards.
 //
-// Its class-wide data is the game's global state shared across scenes: the twenty event
-// variables other components raise (GlobalEventRaiser, from a checkpoint, a button or an
-// event sequence), and the freeze flags (`freezeAll` stops player-activated
-// events). It lives for the whole program, so whoever changes it in a test restores it.
+// The variables it watches, with the game's freeze flags, are the game's global state shared
+// across scenes: one GlobalConditions record per engine (below).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,15 +29,36 @@ struct EnumNames<outrider::EvAction> {
 
 namespace outrider {
 
+// Number of global event variables; valid event ids are 0 to kGlobalEventCount - 1.
+inline constexpr int kGlobalEventCount = 20;
+
+// The game's global event state: one per engine (`engine.record<GlobalConditions>()`), for
+// the whole run of that engine (scene loads keep it), shared by every component of it and by
+// no other engine. A new game starts with every value at 0 and every flag clear.
+struct GlobalConditions {
+    // The player object; nothing in the game sets it.
+    engine::Ref<engine::GameObject> mainPlayer;
+    // The twenty event variables that GlobalEventRaisers set (from a checkpoint, a button or
+    // an event sequence) and GlobalConditionCs watch.
+    std::array<int, kGlobalEventCount> eventVar{};
+    // While set, player-activated events are ignored.
+    bool freezeAll = false;
+    // While set, teleporters do not take the player (unless they allow a mount).
+    bool freezePlayer = false;
+    bool interacting = false;
+    bool freezeCam = false;
+    int playerId = 0;
+};
+
 class GlobalConditionC : public engine::Behaviour {
 public:
     // Number of global event variables; valid `eventId`s are 0 to kEventCount - 1.
-    static constexpr int kEventCount = 20;
+    static constexpr int kEventCount = kGlobalEventCount;
     static constexpr bool validEventId(int id) { return id >= 0 && id < kEventCount; }
 
-    // Index into eventVar.
+    // Index into GlobalConditions::eventVar.
     int eventId = 1;
-    // The condition holds when eventVar[eventId] >= conditionValue.
+    // The condition holds when the event variable eventId is at least conditionValue.
     int conditionValue = 1;
     // The object acted upon: a scene object, or a template for Spawn.
     engine::Ref<engine::GameObject> targetObject;
@@ -52,18 +71,6 @@ public:
     bool checkFromStart = true;
     // Remove this component's own object once the condition has held.
     bool destroyWhenPass = true;
-
-    // Class-wide state, shared by every instance and kept across scenes.
-    // The player object; nothing here sets it.
-    static inline engine::Ref<engine::GameObject> mainPlayer;
-    // The global event variables, all 0 at program start.
-    static inline std::array<int, kEventCount> eventVar{};
-    // While set, player-activated events are ignored.
-    static inline bool freezeAll = false;
-    static inline bool freezePlayer = false;
-    static inline bool interacting = false;
-    static inline bool freezeCam = false;
-    static inline int playerId = 0;
 
     void start() override;
     void update() override;

@@ -35,7 +35,7 @@ void GlobalEventRaiser::Raise() {
         reported_ = true;
         return;
     }
-    GlobalConditionC::eventVar[static_cast<std::size_t>(eventId)] = value;
+    engine().record<GlobalConditions>().eventVar[static_cast<std::size_t>(eventId)] = value;
     engine().log().info("event " + std::to_string(eventId) + " raised to " + std::to_string(value));
 }
 

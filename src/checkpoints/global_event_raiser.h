@@ -1,13 +1,13 @@
 #pragma once
 // GlobalEventRaiser: what content raises a game-wide event variable with, so the
-// GlobalConditionC watching it acts. `Raise()` sets `GlobalConditionC::eventVar[eventId]` to
+// GlobalConditionC watching it acts. `Raise()` sets `GlobalConditions::eventVar[eventId]` to
 // `value`; anything that calls operations by name can call it: a CallAFunction checkpoint
 // (the raiser sits on the level object, which the checkpoint's message reaches), an event
 // sequence's Call step or `onFinished`, a button.
 //
-// The variables are the class-wide ones GlobalConditionC reads: they keep their values for the
-// whole program, across levels and scene loads, so a level played again finds its event
-// already raised.
+// The variables are the engine's GlobalConditions, which GlobalConditionC reads: they keep
+// their values for the engine's whole run, across levels and scene loads, so a level played
+// again finds its event already raised.
 //
 // An `eventId` outside 0 to 19 names no variable: `Raise()` writes one error line
 // ("GlobalEventRaiser on '<object>': eventId <id> is outside 0 to 19") and raises nothing, and
@@ -19,7 +19,7 @@ namespace outrider {
 
 class GlobalEventRaiser : public engine::Behaviour {
 public:
-    // Index into GlobalConditionC::eventVar, 0 to 19.
+    // Index into GlobalConditions::eventVar, 0 to 19.
     int eventId = 1;
     // The value the variable gets; a GlobalConditionC acts once it is at least its
     // conditionValue.

@@ -91,7 +91,7 @@ void PlayerActivateEvent::start() {
 }
 
 void PlayerActivateEvent::update() {
-    if (GlobalConditionC::freezeAll) {
+    if (eventsFrozen()) {
         showTalkButton(false);
         return;
     }
@@ -101,6 +101,10 @@ void PlayerActivateEvent::update() {
     std::optional<engine::RaycastHit> hit;
     showUi = rayMeetsEvent(hit);
     showTalkButton(showUi);
+}
+
+bool PlayerActivateEvent::eventsFrozen() const {
+    return engine().record<GlobalConditions>().freezeAll;
 }
 
 void PlayerActivateEvent::onDisable() {
@@ -113,7 +117,7 @@ void PlayerActivateEvent::showTalkButton(bool shown) {
 }
 
 void PlayerActivateEvent::OnTalk() {
-    if (GlobalConditionC::freezeAll || !isKeyName(triggerKey)) return;
+    if (eventsFrozen() || !isKeyName(triggerKey)) return;
     if (engine::Input* input = engine().findService<engine::Input>()) {
         input->queueKeyDown(triggerKey);
         input->queueKeyUp(triggerKey);
@@ -121,7 +125,7 @@ void PlayerActivateEvent::OnTalk() {
 }
 
 void PlayerActivateEvent::onGUI(engine::Gui& gui) {
-    if (!showUi || GlobalConditionC::freezeAll) return;
+    if (!showUi || eventsFrozen()) return;
     const engine::Rect prompt = promptRect(gui.screenWidth(), gui.screenHeight());
     const std::string text = promptText();
     gui.drawRect(backingRect(prompt, text.size(), textStyle), kBackingColour);

@@ -8,7 +8,7 @@
 // player carries, the mount it sits on): they never hide what is in front of the player,
 // wherever on the player this component sits. (A ray starting inside a collider never meets
 // that one anyway; this also covers a ray that starts outside the body and would cross it, or
-// a collider the player holds in front of it.) While `GlobalConditionC::freezeAll` is set the
+// a collider the player holds in front of it.) While `GlobalConditions::freezeAll` is set the
 // component does nothing and draws no prompt.
 //
 // The prompt is drawn over a dark backing, in `textStyle` (by default 28 px, centred), so it
@@ -87,6 +87,8 @@ private:
     bool rayMeetsEvent(std::optional<engine::RaycastHit>& hit) const;
     // Shows the talk button exactly when `shown`.
     void showTalkButton(bool shown);
+    // GlobalConditions::freezeAll of this engine.
+    bool eventsFrozen() const;
 };
 
 }  // namespace outrider

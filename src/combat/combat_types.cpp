@@ -1,33 +1,31 @@
 #include "combat/combat_types.h"
 
-#include "platform/core/type_registry.h"
-#include "combat/avoid_object.h"
-#include "combat/damage_area_c.h"
-#include "combat/death_hook.h"
-#include "combat/gain_exp_c.h"
-#include "combat/ignore_player_collision_c.h"
-#include "combat/respawn_monster_c.h"
-#include "combat/spawn_pet_c.h"
-#include "combat/spawn_player_c.h"
-#include "platform/packages/rpg/character_status.h"
 #include "combat/auto_add_force.h"
 #include "combat/auto_set_rotation.h"
+#include "combat/avoid_object.h"
 #include "combat/bullet.h"
 #include "combat/bullet_child_get_damage_c.h"
 #include "combat/bullet_set_parent_c.h"
 #include "combat/bullet_shot_c.h"
+#include "combat/damage_area_c.h"
 #include "combat/delay_bullet_move.h"
 #include "combat/destroy_object_c.h"
 #include "combat/dont_destroy_onload_c.h"
-#include "combat/rotate_object_c.h"
-#include "combat/shake_camera_c.h"
-#include "combat/up_down_object_c.h"
+#include "combat/gain_exp_c.h"
 #include "combat/health_bar_c.h"
+#include "combat/ignore_player_collision_c.h"
+#include "combat/respawn_monster_c.h"
+#include "combat/rotate_object_c.h"
 #include "combat/rpg_characters.h"
 #include "combat/rpg_crafting.h"
 #include "combat/rpg_items.h"
 #include "combat/rpg_skills.h"
 #include "combat/rpg_widgets.h"
+#include "combat/shake_camera_c.h"
+#include "combat/spawn_pet_c.h"
+#include "combat/spawn_player_c.h"
+#include "combat/up_down_object_c.h"
+#include "platform/core/type_registry.h"
 
 namespace outrider {
 
@@ -40,8 +38,6 @@ void registerCombatTypes() {
     r.add<RespawnMonsterC>();
     r.add<IgnorePlayerCollisionC>();
     r.add<GainEXPC>();
-    // Deaths reach the running level through the toolkit's death routine.
-    engine::CharacterStatus::setDeathReport(&reportDeath);
     r.add<BulletShotC>();
     r.add<DelayBulletMove>();
     r.add<BulletSetParentC>();

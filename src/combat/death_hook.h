@@ -1,7 +1,8 @@
 #pragma once
 // How a character's death reaches the running level: the step of the toolkit's death
-// routine that the game fills in (CharacterStatus::setDeathReport; registerCombatTypes
-// installs it). The first rule that fits the dying character's object decides:
+// routine that the game fills in (CharacterStatus::setDeathReport; game/attach_game.h
+// installs it on every engine that plays the game). The first rule that fits the dying
+// character's object decides:
 //   - tagged "Player": its UiMaster (if any) closes all windows, then the level fails;
 //   - carries CompanionAI (a pet, a friendly follower): the level fails;
 //   - carries EnemyAI: the level takes the object's tag as a completed objective's name;

@@ -32,7 +32,7 @@ void IgnorePlayerCollisionC::start() {
 
 engine::Routine IgnorePlayerCollisionC::ignoreLater() {
     co_await engine::wait(kIgnoreAfter);
-    engine::GameObject* mainPlayer = GlobalConditionC::mainPlayer.get();
+    engine::GameObject* mainPlayer = engine().record<GlobalConditions>().mainPlayer.get();
     if (!mainPlayer) co_return;
     auto* physics = engine().findService<engine::Physics>();
     engine::Collider* playerCollider = mainPlayer->getComponent<engine::Collider>();

@@ -1,6 +1,6 @@
 #pragma once
 // IgnorePlayerCollisionC: 0.2 s after it starts, tells physics to ignore every collision
-// between the main player (GlobalConditionC::mainPlayer) and this object: the first collider
+// between the main player (GlobalConditions::mainPlayer) and this object: the first collider
 // of each. Without a main player by then (or a collider on either side) nothing happens and
 // nothing is retried.
 #include "platform/core/behaviour.h"

@@ -45,6 +45,7 @@ void SpawnPlayerC::placeCarriedOver(engine::GameObject& current) {
     const auto* status = current.getComponent<engine::CharacterStatus>();
     const std::string pointName = status ? status->spawnPointName : std::string();
     engine::GameObject* point = pointName.empty() ? nullptr : e.find(pointName);
+    bool& onLoadGame = e.record<engine::LoadGameFlag>().onLoadGame;
     if (point && !onLoadGame) {
         // The root moves so that the player's children keep their offsets.
         engine::Transform& root = current.transform().root();
@@ -56,7 +57,7 @@ void SpawnPlayerC::placeCarriedOver(engine::GameObject& current) {
 
     // The camera the toolkit made for this player came along with it; any other main camera
     // is the new map's own.
-    engine::GameObject* registered = engine::FollowCamera::registeredMainCamera();
+    engine::GameObject* registered = engine::FollowCamera::registeredMainCamera(e);
     if (!registered) return;
     for (engine::GameObject* camera : e.findAllWithTag("MainCamera"))
         if (camera != registered) e.destroy(*camera);

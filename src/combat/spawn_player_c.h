@@ -8,9 +8,9 @@
 // routines place the player), and for a carried-over player it removes the cameras tagged
 // "MainCamera" that the new map brought, keeping the one the toolkit made for the player.
 //
-// `onLoadGame` is set by the toolkit's load routine just before it loads a saved map: while it
-// is set, a carried-over player keeps the position the load gave it. The first spawner that
-// finds a player clears it.
+// The toolkit's `onLoadGame` (engine::LoadGameFlag, one per engine) is set by its load routine
+// just before it loads a saved map: while it is set, a carried-over player keeps the position
+// the load gave it. The first spawner that finds a player clears it.
 #include "platform/core/behaviour.h"
 #include "platform/core/type_info.h"
 
@@ -22,8 +22,6 @@ public:
     engine::Ref<engine::GameObject> player;
     // Runtime state: the main camera's transform, found while making a new player.
     engine::Ref<engine::Transform> mainCam;
-    // One for the whole program; see above.
-    static inline bool onLoadGame = false;
 
     void start() override;
 

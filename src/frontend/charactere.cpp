@@ -22,8 +22,9 @@ void setActive(const engine::Ref<engine::Button>& button, bool active) {
     if (button) button->gameObject().setActive(active);
 }
 
-void showBalance(int balance) {
-    if (Charactere::CoinScore) Charactere::CoinScore->text = std::to_string(balance);
+void showBalance(engine::Engine& e, int balance) {
+    if (const auto& label = e.record<CharacterSelection>().CoinScore)
+        label->text = std::to_string(balance);
 }
 
 // The first object named `name` under `object`, itself included.
@@ -131,7 +132,8 @@ void Charactere::checkAffordable(int balance) const {
 void Charactere::start() {
     engine::Engine& e = engine();
     engine::GameObject* label = e.find(kCoinsText);
-    CoinScore = label ? label->getComponent<engine::Text>() : nullptr;
+    e.record<CharacterSelection>().CoinScore =
+        label ? label->getComponent<engine::Text>() : nullptr;
 
     if (Unlock) Unlock->onClick.addListener(*this, &Charactere::onUnlock);
     if (Play) Play->onClick.addListener(*this, &Charactere::OnPlay);
@@ -148,7 +150,7 @@ void Charactere::start() {
 
     const int balance = store->getInt(kScoreKey);
     checkAffordable(balance);
-    showBalance(balance);
+    showBalance(e, balance);
     if (Price == 0) setActive(Unlock, false);
 }
 
@@ -169,7 +171,7 @@ void Charactere::onUnlock() {
     store->setInt(key, 1);
     setActive(Unlock, false);
 
-    showBalance(left);
+    showBalance(e, left);
     for (const Charactere* card : e.findObjectsOfType<Charactere>(true))
         card->checkAffordable(left);
 }
@@ -178,7 +180,8 @@ void Charactere::OnPlay() {
     engine::Engine& e = engine();
     if (auto* ads = e.findService<engine::Adverts>())
         ads->showInterstitial(kCharacterPlayInterstitial);
-    SelectedCharacter = static_cast<int>(gameObject().transform().siblingIndex());
+    e.record<CharacterSelection>().SelectedCharacter =
+        static_cast<int>(gameObject().transform().siblingIndex());
     e.scenes().loadScene(kLoadingScene);
 }
 

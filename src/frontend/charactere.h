@@ -8,14 +8,26 @@
 // shows the new balance and every card's buy button is checked against it again, so a card
 // that was affordable before another purchase no longer takes a click it cannot pay for.
 // Playing remembers the card's place among its siblings for the gameplay scene (in memory,
-// for the rest of the run), shows an interstitial and opens the loading scene. The card never
-// refuses a play itself: a card with a price keeps its play button locked until it is bought
-// through the layout, with a `PlayWhenOwned` on that button (play_when_owned.h).
+// for the rest of the engine's run: CharacterSelection), shows an interstitial and opens the
+// loading scene. The card never refuses a play itself: a card with a price keeps its play button
+// locked until it is bought through the layout, with a `PlayWhenOwned` on that button
+// (play_when_owned.h).
 #include "platform/core/behaviour.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 
 namespace outrider {
+
+// What the selection screen shares, one per engine (`engine.record<CharacterSelection>()`),
+// for the whole run of that engine (scene loads keep it) and by no other engine.
+struct CharacterSelection {
+    // The screen's coin label (the Text of the object named "CoinsText"), shared by all
+    // cards; each card looks it up when it starts.
+    engine::Ref<engine::Text> CoinScore;
+    // Sibling index of the last played card; read by the gameplay scene, never stored. A new
+    // game starts with 0, the first card.
+    int SelectedCharacter = 0;
+};
 
 class Charactere : public engine::Behaviour {
 public:
@@ -23,12 +35,6 @@ public:
     engine::Ref<engine::Text> PriceText;  // shows the price
     engine::Ref<engine::Button> Unlock;   // the buy button
     engine::Ref<engine::Button> Play;     // the choose-and-play button
-
-    // The screen's coin label (the Text of the object named "CoinsText"), shared by all
-    // cards; each card looks it up when it starts.
-    static inline engine::Ref<engine::Text> CoinScore;
-    // Sibling index of the last played card; read by the gameplay scene, never stored.
-    static inline int SelectedCharacter = 0;
 
     void start() override;
     void onUnlock();

@@ -37,7 +37,7 @@ void TeleporterC::describe(engine::TypeInfo<TeleporterC>& t) {
 void TeleporterC::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& entering = other.gameObject();
     if (!entering.compareTag(kPlayerTag)) return;
-    if (!allowMountEnter && GlobalConditionC::freezePlayer) return;
+    if (!allowMountEnter && engine().record<GlobalConditions>().freezePlayer) return;
     // The status sits on the character, whose collider may be on a child object.
     if (auto* status = entering.getComponentInParent<engine::CharacterStatus>())
         status->spawnPointName = spawnPointName;

@@ -1,6 +1,6 @@
 #pragma once
 // TeleporterC: a trigger volume that sends the player to another map. Only a collider tagged
-// "Player" is taken, and not while GlobalConditionC::freezePlayer is set unless
+// "Player" is taken, and not while GlobalConditions::freezePlayer is set unless
 // `allowMountEnter` (the player may be frozen riding a toolkit mount). It writes
 // `spawnPointName` into the player's CharacterStatus (the spawner of the next scene places the
 // player there) and calls `ChangeMap`: every object tagged "Mount" is sent "DestroySelf" (no

@@ -60,7 +60,7 @@ void TextureSelector::start() {
                     "' keeps its texture");
         return;
     }
-    const int chosen = Charactere::SelectedCharacter;
+    const int chosen = engine().record<CharacterSelection>().SelectedCharacter;
     std::size_t index = static_cast<std::size_t>(chosen);
     if (chosen < 0 || index >= textures.size()) {
         log.warning(who + " has no texture for character " + std::to_string(chosen) + " (" +

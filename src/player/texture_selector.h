@@ -1,9 +1,9 @@
 #pragma once
 // TextureSelector: gives the player model the texture of the character chosen on the
 // selection screen. When it starts it sets the main texture of `material` to
-// `textures[Charactere::SelectedCharacter]` (the chosen card's place among the cards; 0 when
-// none was played this run). The material is changed in place, through the engine's Materials
-// service, so every object drawn with it shows the new texture.
+// `textures[CharacterSelection::SelectedCharacter]` (the chosen card's place among the cards;
+// 0 when none was played in this engine's run). The material is changed in place, through the
+// engine's Materials service, so every object drawn with it shows the new texture.
 //
 // A chosen card past the end of `textures` gets the first texture (the default character's),
 // with a warning; no textures, an unassigned texture, no material or no Materials service is a

@@ -295,10 +295,9 @@ TEST(AnimateText, TheTalkButtonDoesWhatTheCheckKeyDoes) {
     w.step();
     EXPECT_FALSE(event.isRunning());
 
-    outrider::GlobalConditionC::freezeAll = true;
+    w.engine().record<outrider::GlobalConditions>().freezeAll = true;
     w.step();
     EXPECT_FALSE(talk.activeSelf());
-    outrider::GlobalConditionC::freezeAll = false;
 }
 
 // Baga, reached only by name: the time scale back to 1 at once, typing stopped 1.5 s later.

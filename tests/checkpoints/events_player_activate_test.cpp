@@ -24,11 +24,6 @@ using engine::GameObject;
 using outrider::PlayerActivateEvent;
 using testworld::TestWorld;
 
-// Clears the class-wide freeze flag whatever a test leaves it at.
-struct FreezeGuard {
-    ~FreezeGuard() { outrider::GlobalConditionC::freezeAll = false; }
-};
-
 // The player at the origin, facing +z, with a character controller; the chest's event is a
 // sequence that waits 10 s, so "running" tells that the key set it off.
 struct Yard {
@@ -168,20 +163,19 @@ TEST(PlayerActivateEvent, OnlyTheTriggerKeyActivatesAndOncePerPress) {
 }
 
 TEST(PlayerActivateEvent, FreezeAllStopsThePromptAndTheKey) {
-    FreezeGuard guard;
     Yard y;
     y.addActivate(*y.player);
     engine::EventSequencer& seq = y.chest(1.f);
     y.w.step(2);
     ASSERT_EQ(y.labels().size(), 1u);
 
-    outrider::GlobalConditionC::freezeAll = true;
+    y.w.engine().record<outrider::GlobalConditions>().freezeAll = true;
     y.w.step();
     EXPECT_TRUE(y.labels().empty());
     y.press("e");
     EXPECT_FALSE(seq.isRunning());
 
-    outrider::GlobalConditionC::freezeAll = false;
+    y.w.engine().record<outrider::GlobalConditions>().freezeAll = false;
     y.w.step();
     EXPECT_EQ(y.labels().size(), 1u);
     y.press("e");

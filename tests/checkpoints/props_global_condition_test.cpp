@@ -1,7 +1,7 @@
-// GlobalConditionC: the check at start and per frame against the class-wide event variables,
+// GlobalConditionC: the check at start and per frame against the engine's event variables,
 // each action with and without a target, messages reaching the spawned copy, removal of the
-// watcher, and the settled cases (eventId out of range, Spawn without a template). The
-// class-wide data outlives every test, so the fixture puts it back as it found it.
+// watcher, and the settled cases (eventId out of range, Spawn without a template). Each test
+// world is an engine of its own, so each starts with every event variable at 0.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,24 +33,14 @@ class GlobalConditionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         outrider::registerGameTypes();
-        saved_ = GlobalConditionC::eventVar;
-        savedFlags_ = {GlobalConditionC::freezeAll, GlobalConditionC::freezePlayer,
-                       GlobalConditionC::interacting, GlobalConditionC::freezeCam};
-        savedPlayerId_ = GlobalConditionC::playerId;
-        GlobalConditionC::eventVar.fill(0);
 
         GameObject& t = w.make("Crate");
         t.transform().setPosition({0, -50, 0});
         probe = t.addComponent<WakeProbe>();
         target = t;
     }
-    void TearDown() override {
-        GlobalConditionC::eventVar = saved_;
-        GlobalConditionC::freezeAll = savedFlags_[0];
-        GlobalConditionC::freezePlayer = savedFlags_[1];
-        GlobalConditionC::interacting = savedFlags_[2];
-        GlobalConditionC::freezeCam = savedFlags_[3];
-        GlobalConditionC::playerId = savedPlayerId_;
+    std::array<int, GlobalConditionC::kEventCount>& eventVar() {
+        return w.engine().record<outrider::GlobalConditions>().eventVar;
     }
 
     // A watcher at a pose of its own, set up by `configure` before it starts.
@@ -75,15 +65,10 @@ protected:
     TestWorld w;
     engine::Ref<GameObject> target, watcherObject;
     engine::Ref<WakeProbe> probe;
-
-private:
-    std::array<int, GlobalConditionC::kEventCount> saved_{};
-    std::array<bool, 4> savedFlags_{};
-    int savedPlayerId_ = 0;
 };
 
 TEST_F(GlobalConditionTest, DefaultsSpawnOneCopyAtItsPoseAndRemoveIt) {
-    GlobalConditionC::eventVar[1] = 1;
+    eventVar()[1] = 1;
     watcher([](GlobalConditionC&) {});
     w.step();
     ASSERT_EQ(copies().size(), 1u);
@@ -97,13 +82,13 @@ TEST_F(GlobalConditionTest, DefaultsSpawnOneCopyAtItsPoseAndRemoveIt) {
 }
 
 TEST_F(GlobalConditionTest, ConditionNotMetStaysAndDoesNothing) {
-    GlobalConditionC::eventVar[1] = 0;
+    eventVar()[1] = 0;
     watcher([](GlobalConditionC&) {});
     w.step(3);
     EXPECT_TRUE(copies().empty());
     EXPECT_TRUE(watcherObject);
     // Without keepUpdate a later raise is not seen.
-    GlobalConditionC::eventVar[1] = 5;
+    eventVar()[1] = 5;
     w.step(3);
     EXPECT_TRUE(copies().empty());
 }
@@ -118,10 +103,10 @@ TEST_F(GlobalConditionTest, KeepUpdateWithoutRemovalSpawnsOnePerFrameWhileItHold
     });
     w.step(2);
     EXPECT_TRUE(copies().empty());
-    GlobalConditionC::eventVar[7] = 3;
+    eventVar()[7] = 3;
     w.step(4);
     EXPECT_EQ(copies().size(), 4u);
-    GlobalConditionC::eventVar[7] = 2;
+    eventVar()[7] = 2;
     w.step(3);
     EXPECT_EQ(copies().size(), 4u);
     EXPECT_TRUE(watcherObject);
@@ -130,7 +115,7 @@ TEST_F(GlobalConditionTest, KeepUpdateWithoutRemovalSpawnsOnePerFrameWhileItHold
 // With the check at start and per frame, start and the first update fall in the same frame;
 // a watcher that removes itself acts only once.
 TEST_F(GlobalConditionTest, KeepUpdateWithRemovalActsOnce) {
-    GlobalConditionC::eventVar[1] = 1;
+    eventVar()[1] = 1;
     watcher([](GlobalConditionC& c) { c.keepUpdate = true; });
     w.step(3);
     EXPECT_EQ(copies().size(), 1u);
@@ -138,7 +123,7 @@ TEST_F(GlobalConditionTest, KeepUpdateWithRemovalActsOnce) {
 }
 
 TEST_F(GlobalConditionTest, SpawnedCopyGetsTheMessageAndTheTemplateDoesNot) {
-    GlobalConditionC::eventVar[1] = 2;
+    eventVar()[1] = 2;
     watcher([](GlobalConditionC& c) { c.sendMsgTo = "Woken"; });
     w.step();
     ASSERT_EQ(copies().size(), 1u);
@@ -179,7 +164,7 @@ TEST_F(GlobalConditionTest, ActionsOnTheTarget) {
         engine::Ref<WakeProbe> gateProbe = t.addComponent<WakeProbe>();
         engine::Ref<GameObject> gate = t;
         t.setActive(c.startActive);
-        GlobalConditionC::eventVar[1] = 1;
+        eventVar()[1] = 1;
         watcher([&](GlobalConditionC& g) {
             g.eventAction = c.action;
             g.sendMsgTo = c.message;
@@ -204,7 +189,7 @@ TEST_F(GlobalConditionTest, EventIdOutsideTheTableNeverHolds) {
     for (int id : {-1, 20, 1000}) {
         SCOPED_TRACE(id);
         w.log().clear();
-        GlobalConditionC::eventVar.fill(100);
+        eventVar().fill(100);
         watcher([&](GlobalConditionC& c) {
             c.eventId = id;
             c.conditionValue = 0;
@@ -229,7 +214,7 @@ TEST_F(GlobalConditionTest, ThresholdIsAtLeast) {
     for (const Case c : {Case{4, 5, false}, Case{5, 5, true}, Case{6, 5, true}, Case{-3, -2, false},
                          Case{0, 0, true}}) {
         SCOPED_TRACE(std::to_string(c.value) + " vs " + std::to_string(c.threshold));
-        GlobalConditionC::eventVar[19] = c.value;
+        eventVar()[19] = c.value;
         watcher([&](GlobalConditionC& g) {
             g.eventId = 19;
             g.conditionValue = c.threshold;
@@ -259,20 +244,34 @@ TEST_F(GlobalConditionTest, ARaiserCalledByNameSetsItsEventAndTheWatchActs) {
     w.step(2);
     EXPECT_TRUE(target->activeSelf());
     w.engine().sendMessage(level, "Raise");
-    EXPECT_EQ(GlobalConditionC::eventVar[2], 3);
+    EXPECT_EQ(eventVar()[2], 3);
     w.step();
     EXPECT_FALSE(target->activeSelf());
     EXPECT_FALSE(watcherObject);
 
     for (int id : {-1, 20}) {
         SCOPED_TRACE(id);
-        const auto before = GlobalConditionC::eventVar;
+        const auto before = eventVar();
         beacon.eventId = id;
         w.engine().sendMessage(level, "Raise");
         w.engine().sendMessage(level, "Raise");
-        EXPECT_EQ(GlobalConditionC::eventVar, before);
+        EXPECT_EQ(eventVar(), before);
     }
     EXPECT_EQ(w.log().count("GlobalEventRaiser on 'Level 4': eventId -1 is outside 0 to 19"), 1u);
+}
+
+// Two games in one process: an event raised in one is not seen by a watch in the other.
+TEST_F(GlobalConditionTest, AnEventRaisedInAnotherEngineDoesNotHoldHere) {
+    TestWorld other;
+    auto& beacon = other.make("Beacon").addComponent<outrider::GlobalEventRaiser>();
+    beacon.eventId = 1;
+    beacon.value = 1;
+    other.engine().sendMessage(beacon.gameObject(), "Raise");
+    watcher([](GlobalConditionC& c) { c.keepUpdate = true; });
+    w.step(2);
+    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(watcherObject);
+    EXPECT_EQ(eventVar()[1], 0);
 }
 
 }  // namespace

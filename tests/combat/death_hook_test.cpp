@@ -39,7 +39,7 @@ struct DeathWorld {
                                      {Record{firstObjective, "Defeat the wolves", 90.f, false},
                                       Record{"Home", "Walk home", 90.f, false}},
                                      true}}) {
-        outrider::registerGameTypes();  // installs the death report
+        outrider::registerGameTypes();
         if (running) g.takeLevel(0);
         GameObject& inventory = w.make("Inventory");
         window = inventory;

@@ -239,21 +239,16 @@ TEST(RespawnMonster, APointRemovedDuringTheWaitMeansNoEnemy) {
 
 class IgnorePlayerCollision : public testing::Test {
 protected:
-    void SetUp() override { saved_ = GlobalConditionC::mainPlayer; }
-    void TearDown() override { GlobalConditionC::mainPlayer = saved_; }
-
     engine::Collider& box(GameObject& o) { return o.addComponent<engine::BoxCollider>(); }
+    Ref<GameObject>& mainPlayer() { return w.engine().record<GlobalConditions>().mainPlayer; }
 
     testworld::TestWorld w;
-
-private:
-    Ref<GameObject> saved_;
 };
 
 TEST_F(IgnorePlayerCollision, ThePairIsIgnoredFromAFifthOfASecondOn) {
     GameObject& player = w.make("Player");
     engine::Collider& playerBox = box(player);
-    GlobalConditionC::mainPlayer = player;
+    mainPlayer() = player;
     GameObject& fence = w.make("Fence");
     fence.transform().setPosition({5, 0, 0});
     engine::Collider& fenceBox = box(fence);
@@ -267,14 +262,14 @@ TEST_F(IgnorePlayerCollision, ThePairIsIgnoredFromAFifthOfASecondOn) {
 }
 
 TEST_F(IgnorePlayerCollision, WithoutAMainPlayerThenNothingIsRetried) {
-    GlobalConditionC::mainPlayer = nullptr;
+    EXPECT_FALSE(mainPlayer());  // a new engine has none
     GameObject& fence = w.make("Fence");
     engine::Collider& fenceBox = box(fence);
     fence.addComponent<IgnorePlayerCollisionC>();
     w.advance(0.3);
     GameObject& player = w.make("Player");
     engine::Collider& playerBox = box(player);
-    GlobalConditionC::mainPlayer = player;
+    mainPlayer() = player;
     w.advance(1);
     EXPECT_FALSE(w.physics().isIgnoring(playerBox, fenceBox));
     EXPECT_EQ(w.errorCount(), 0u);

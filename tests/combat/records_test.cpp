@@ -15,6 +15,7 @@
 #include "combat/rpg_items.h"
 #include "combat/rpg_skills.h"
 #include "combat/rpg_widgets.h"
+#include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
@@ -146,9 +147,8 @@ protected:
         registerGameTypes();
         engine::content::registerEngineAssetKinds();
         engine::TypeRegistry::global().add<RecordHolder>();
-        engine::content::registerScenes(std::make_shared<const engine::content::ContentIndex>(
-                                            engine::content::ContentIndex::scan(root)),
-                                        w.engine().scenes());
+        outrider::attachGame(w.engine(), std::make_shared<const engine::content::ContentIndex>(
+                                             engine::content::ContentIndex::scan(root)));
         ASSERT_TRUE(w.engine().scenes().loadScene("Rpg"));
         w.step();
         for (const engine::LogLine& line : w.log().lines())

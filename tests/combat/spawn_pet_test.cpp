@@ -92,7 +92,7 @@ TEST(PetStatistics, AFreshRecordHasTheDefaults) {
 class Summoning : public testing::Test {
 protected:
     Summoning() {
-        outrider::registerGameTypes();  // with the death report
+        outrider::registerGameTypes();
         g.takeLevel(0);
         hero = g.player;
         hero->transform().setRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));

@@ -13,6 +13,7 @@
 #include "platform/core/detached_scene.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/follow_camera.h"
+#include "platform/packages/rpg/save_load.h"
 #include "test_world.h"
 
 namespace {
@@ -79,7 +80,7 @@ struct MapWorld {
         GameObject& cam = w.make("PlayerCamera");
         cam.setTag("MainCamera");
         w.engine().keepAcrossLoads(cam);
-        if (registerCamera) engine::FollowCamera::registerMainCamera(&cam);
+        if (registerCamera) engine::FollowCamera::registerMainCamera(w.engine(), &cam);
         root = rig;
         body = b;
         playerCamera = cam;
@@ -90,23 +91,16 @@ struct MapWorld {
                 w.store().getFloat("PlayerZ", -99)};
     }
     GameObject* mapCamera() { return w.engine().find("MapCamera"); }
+    // The toolkit's load flag, which the spawner reads and clears.
+    bool& onLoadGame() { return w.engine().record<engine::LoadGameFlag>().onLoadGame; }
 
     testworld::TestWorld w;
     Ref<GameObject> root, body, playerCamera;
 };
 
-// The spawner's flag and the registered camera are one for the whole program.
 class SpawnPlayer : public testing::Test {
 protected:
-    void SetUp() override {
-        outrider::registerGameTypes();
-        SpawnPlayerC::onLoadGame = false;
-        engine::FollowCamera::registerMainCamera(nullptr);
-    }
-    void TearDown() override {
-        SpawnPlayerC::onLoadGame = false;
-        engine::FollowCamera::registerMainCamera(nullptr);
-    }
+    void SetUp() override { outrider::registerGameTypes(); }
 };
 
 void expectNear(glm::vec3 actual, glm::vec3 expected) {
@@ -132,7 +126,7 @@ TEST_F(SpawnPlayer, ACarriedOverPlayerGoesToItsSpawnPointUnlessALoadPlacedIt) {
         SCOPED_TRACE(c.what);
         MapWorld m;
         m.carryPlayer(c.spawnPoint, true);
-        SpawnPlayerC::onLoadGame = c.onLoadGame;
+        m.onLoadGame() = c.onLoadGame;
         m.loadMap();
         ASSERT_TRUE(m.body);
         if (c.moves) {
@@ -146,7 +140,7 @@ TEST_F(SpawnPlayer, ACarriedOverPlayerGoesToItsSpawnPointUnlessALoadPlacedIt) {
             expectNear(m.body->transform().position(), kCarriedAt + glm::vec3(1, 0, 0));
         }
         expectNear(m.storedKeys(), m.body->transform().position());
-        EXPECT_FALSE(SpawnPlayerC::onLoadGame);
+        EXPECT_FALSE(m.onLoadGame());
         // Nobody new: the map's template stays a template, and the pointer is left alone.
         EXPECT_EQ(m.w.engine().findAllWithTag("Player").size(), 1u);
         EXPECT_FALSE(m.w.app().cursorLocked());
@@ -165,7 +159,6 @@ TEST_F(SpawnPlayer, TheMapsOwnMainCameraGoesOnlyWhenThePlayerBroughtOne) {
         EXPECT_TRUE(m.playerCamera);
         EXPECT_EQ(m.mapCamera() != nullptr, !registered);
         EXPECT_EQ(m.w.engine().findAllWithTag("MainCamera").size(), registered ? 1u : 2u);
-        engine::FollowCamera::registerMainCamera(nullptr);
     }
 }
 
@@ -183,7 +176,7 @@ TEST_F(SpawnPlayer, ANewPlayerIsMadeAtTheSpawnerFollowedAndThePointerLocked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MapWorld m;
-        SpawnPlayerC::onLoadGame = true;  // a spawner that makes the player leaves it be
+        m.onLoadGame() = true;  // a spawner that makes the player leaves it be
         m.loadMap(c.map);
         const auto players = m.w.engine().findAllWithTag("Player");
         ASSERT_EQ(players.size(), 1u);
@@ -194,7 +187,7 @@ TEST_F(SpawnPlayer, ANewPlayerIsMadeAtTheSpawnerFollowedAndThePointerLocked) {
         expectNear(m.storedKeys(), kSpawnerAt);
         EXPECT_TRUE(m.w.app().cursorLocked());
         EXPECT_FALSE(m.w.app().cursorVisible());
-        EXPECT_TRUE(SpawnPlayerC::onLoadGame);
+        EXPECT_TRUE(m.onLoadGame());
 
         auto* spawner = m.w.engine().findObjectOfType<SpawnPlayerC>();
         ASSERT_NE(spawner, nullptr);
@@ -203,7 +196,6 @@ TEST_F(SpawnPlayer, ANewPlayerIsMadeAtTheSpawnerFollowedAndThePointerLocked) {
         auto* follow = cam ? cam->getComponent<engine::FollowCamera>() : nullptr;
         EXPECT_EQ(follow != nullptr && follow->target.get() == &hero.transform(), c.followed);
         EXPECT_EQ(m.w.errorCount(), 0u);
-        SpawnPlayerC::onLoadGame = false;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/bullet_shot_c.h"
+#include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
@@ -43,7 +44,7 @@ struct TheTown {
         rt = engine::makeRuntime(options);
         index = std::make_shared<engine::content::ContentIndex>(
             engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
-        engine::content::registerScenes(index, rt.engine->scenes());
+        outrider::attachGame(*rt.engine, index);
         rt.engine->scenes().setFinishLoadsEachFrame(true);
         rt.engine->scenes().loadScene("MainScene");
         frames(3);

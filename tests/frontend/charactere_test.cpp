@@ -52,7 +52,6 @@ struct Selection {
     testworld::TestWorld w;
 
     explicit Selection(std::vector<CardLayout> cards) {
-        Charactere::SelectedCharacter = 0;  // a fresh run
         w.engine().scenes().registerScene("selection", [cards](engine::Engine& e) {
             e.createObject("CoinsText").addComponent<engine::Text>();
             GameObject& parent = e.createObject("Cards");
@@ -69,6 +68,8 @@ struct Selection {
         w.engine().scenes().loadScene("selection");
         w.step(2);
     }
+    // The card played last in this engine's run (0 before any).
+    int selected() { return w.engine().record<outrider::CharacterSelection>().SelectedCharacter; }
     Charactere& card(std::size_t i) {
         GameObject* parent = w.engine().find("Cards");
         return *parent->transform().child(i)->gameObject().getComponent<Charactere>();
@@ -219,7 +220,7 @@ TEST(Charactere, PlayRemembersTheCardsPlaceForTheRestOfTheRun) {
     s.w.store().setInt("Archer", 1);  // bought on an earlier visit
     s.enter();
     EXPECT_EQ(s.w.click(*s.card(2).Play), engine::ClickResult::Clicked);
-    EXPECT_EQ(Charactere::SelectedCharacter, 2);
+    EXPECT_EQ(s.selected(), 2);
     const auto& records = s.w.adverts().records();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().call, engine::AdvertCall::ShowInterstitial);
@@ -229,7 +230,7 @@ TEST(Charactere, PlayRemembersTheCardsPlaceForTheRestOfTheRun) {
 
     s.enter();
     EXPECT_EQ(s.w.engine().scenes().activeSceneName(), "selection");
-    EXPECT_EQ(Charactere::SelectedCharacter, 2);
+    EXPECT_EQ(s.selected(), 2);
     EXPECT_FALSE(s.w.store().hasKey("SelectedCharacter"));
 }
 
@@ -277,7 +278,7 @@ TEST(Charactere, ALockedCardsPlayButtonTakesClicksOnlyOnceTheCardIsOwned) {
         const bool played = c.playAfter == ClickResult::Clicked;
         EXPECT_EQ(s.w.engine().scenes().activeSceneName(), played ? "Loading" : "selection");
         if (played) {
-            EXPECT_EQ(Charactere::SelectedCharacter, 1);
+            EXPECT_EQ(s.selected(), 1);
         }
     }
 }

@@ -23,17 +23,13 @@
 namespace {
 
 using engine::GameObject;
-using outrider::Charactere;
 using outrider::levelmanager;
 
 struct SelectionScreen {
     testworld::TestWorld w;
     std::shared_ptr<const engine::content::ContentIndex> index;
 
-    SelectionScreen() {
-        index = testworld::registerGameContent(w);
-        Charactere::SelectedCharacter = 0;
-    }
+    SelectionScreen() { index = testworld::registerGameContent(w); }
     void enter() {
         w.engine().scenes().loadScene("selection");
         w.step(2);
@@ -121,7 +117,7 @@ TEST(SelectionScene, ALockedCharacterPlaysOnlyOnceBought) {
     EXPECT_EQ(s.w.click(s.button(ranger + "Play")), engine::ClickResult::Clicked);
     s.w.step();
     EXPECT_EQ(s.w.engine().scenes().activeSceneName(), "Loading");
-    EXPECT_EQ(Charactere::SelectedCharacter, 1);
+    EXPECT_EQ(s.w.engine().record<outrider::CharacterSelection>().SelectedCharacter, 1);
     EXPECT_EQ(s.w.errorCount(), 0u);
 }
 

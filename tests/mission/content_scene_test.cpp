@@ -39,8 +39,10 @@ using testworld::gameContent;
 struct LoadedScene {
     TestWorld w;
 
-    LoadedScene() {
+    // `playedCard`: the character card played on the selection screen earlier in the run.
+    explicit LoadedScene(int playedCard = 0) {
         testworld::registerGameContent(w);
+        w.engine().record<outrider::CharacterSelection>().SelectedCharacter = playedCard;
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("Menu"); });
         w.engine().scenes().loadScene("MainScene");
@@ -180,14 +182,12 @@ TEST(ContentScene, TheTownCrierWalksHisRoundOnceLevel3Starts) {
 TEST(ContentScene, ThePlayerWearsTheTextureOfTheCardPlayed) {
     for (const auto& [card, texture] : {std::pair{0, "textures/rider"}, {2, "textures/outlaw"}}) {
         SCOPED_TRACE(texture);
-        outrider::Charactere::SelectedCharacter = card;
-        LoadedScene s;
+        LoadedScene s(card);
         const auto& selector = s.get<outrider::TextureSelector>("Player/Model");
         EXPECT_EQ(s.w.engine().service<engine::Materials>().mainTexture(selector.material).name,
                   texture);
         EXPECT_EQ(s.w.errorCount(), 0u);
     }
-    outrider::Charactere::SelectedCharacter = 0;
 }
 
 TEST(ContentScene, TheCheckerFindsNothingWrongWithTheGamesContent) {

@@ -7,19 +7,21 @@
 // it) and the mount. Buttons are wired by name, as a scene wires them. "Menu" is an empty
 // scene to go home to.
 //
-// The scene is registered with the engine and loaded at construction, so reloads and trips
-// home rebuild it; the handles below always point into the live copy.
+// The game is attached to the world's engine (so deaths reach the running level, as in the
+// program), and the scene is registered with the engine and loaded at construction, so
+// reloads and trips home rebuild it; the handles below always point into the live copy.
 #include <string>
 #include <vector>
 
 #include "checkpoints/level_npc.h"
-#include "mission/quest_giver.h"
+#include "game/attach_game.h"
 #include "mission/audio_manager.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
 #include "mission/lvl.h"
 #include "mission/objective_manager.h"
+#include "mission/quest_giver.h"
 #include "platform/packages/fader/screen_fader.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
@@ -61,6 +63,7 @@ public:
     explicit GameplayWorld(std::vector<LevelContent> levels = standardLevels(),
                            TestWorldOptions options = {})
         : w(options), levels_(std::move(levels)) {
+        outrider::attachGame(w.engine());
         w.engine().scenes().registerScene("MainScene", [this](engine::Engine&) { build(); });
         w.engine().scenes().registerScene("Menu",
                                           [](engine::Engine& e) { e.createObject("MenuRoot"); });

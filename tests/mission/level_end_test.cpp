@@ -158,7 +158,7 @@ TEST(FailReason, TheFailurePopupSaysWhyTheLevelWasLost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Flow f;
-        outrider::registerGameTypes();  // the death hook
+        outrider::registerGameTypes();
         f.playLevel(0);
         c.lose(f);
         f.w.advance(2.1);

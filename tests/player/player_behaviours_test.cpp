@@ -193,8 +193,6 @@ protected:
         g.w.engine().keepAcrossLoads(*g.player);
         g.w.step();
     }
-    ~TeleporterTest() override { GlobalConditionC::freezePlayer = false; }
-
     void enter(engine::Collider& who) {
         g.w.beginContact(*trigger, who);
         g.w.stepFixed();
@@ -210,7 +208,7 @@ protected:
 TEST_P(TeleporterTest, SendsOnlyThePlayerAndOnlyWhenItMayEnter) {
     const TeleportCase& c = GetParam();
     teleporter->allowMountEnter = c.allowMountEnter;
-    GlobalConditionC::freezePlayer = c.freezePlayer;
+    g.w.engine().record<outrider::GlobalConditions>().freezePlayer = c.freezePlayer;
     enter(c.playerEnters ? *g.playerBody : *g.horseBody);
     g.w.step();
     const auto& scenes = g.w.engine().scenes();

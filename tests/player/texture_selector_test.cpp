@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/charactere.h"
+#include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
@@ -22,16 +23,17 @@ namespace {
 
 using engine::Material;
 using engine::Texture;
-using outrider::Charactere;
 using outrider::TextureSelector;
 
 const Material kPlayerMaterial{"materials/player", Texture{"textures/default"}};
 const Texture kKnight{"textures/knight"}, kArcher{"textures/archer"}, kMage{"textures/mage"};
 
-// Charactere::SelectedCharacter lives for the whole program: each test puts it back.
 class TextureSelectorTest : public testing::Test {
 protected:
-    ~TextureSelectorTest() override { Charactere::SelectedCharacter = 0; }
+    // The card played on the selection screen earlier in this engine's run.
+    int& selectedCharacter() {
+        return w.engine().record<outrider::CharacterSelection>().SelectedCharacter;
+    }
 
     // A player model with the selector, and beside it another object drawn with the same
     // material (its own copy of the record).
@@ -61,7 +63,7 @@ class TextureChoiceTest : public TextureSelectorTest, public testing::WithParamI
 
 TEST_P(TextureChoiceTest, TheMaterialShowsTheChosenCardsTextureForEveryone) {
     const Choice& c = GetParam();
-    Charactere::SelectedCharacter = c.selected;
+    selectedCharacter() = c.selected;
     selector({kKnight, kArcher, kMage});
     w.step();
     EXPECT_EQ(drawn(), c.shown);
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, TextureChoiceTest,
                          [](const testing::TestParamInfo<Choice>& p) { return p.param.name; });
 
 TEST_F(TextureSelectorTest, PastTheEndSaysWhichCardAndHowManyTextures) {
-    Charactere::SelectedCharacter = 4;
+    selectedCharacter() = 4;
     selector({kKnight, kArcher});
     w.step();
     EXPECT_TRUE(w.logged(
@@ -98,7 +100,7 @@ class UnusableSelectorTest : public TextureSelectorTest,
 
 TEST_P(UnusableSelectorTest, LeavesTheMaterialAsItIsAndSaysWhy) {
     const Unusable& c = GetParam();
-    Charactere::SelectedCharacter = 1;
+    selectedCharacter() = 1;
     selector(c.textures, c.material);
     w.step();
     EXPECT_TRUE(w.logged(c.line));
@@ -170,9 +172,8 @@ protected:
     // Loads the scene "S" made of `scene`; the error line of a refused load, or "".
     std::string load(const std::string& scene) {
         folder.write("scenes/S.scene.json", scene);
-        engine::content::registerScenes(std::make_shared<const engine::content::ContentIndex>(
-                                            engine::content::ContentIndex::scan(folder.path())),
-                                        w.engine().scenes());
+        outrider::attachGame(w.engine(), std::make_shared<const engine::content::ContentIndex>(
+                                             engine::content::ContentIndex::scan(folder.path())));
         w.engine().scenes().loadScene("S");
         w.step(2);
         for (const engine::LogLine& line : w.log().lines())
@@ -188,7 +189,7 @@ protected:
 };
 
 TEST_F(MaterialAssetTest, SceneNamesTexturesAndTheMaterialByAsset) {
-    Charactere::SelectedCharacter = 1;
+    selectedCharacter() = 1;
     ASSERT_EQ(load(selectorScene(R"([{"asset": "textures/knight"}, {"asset": "textures/archer"}])",
                                  R"({"asset": "materials/player"})")),
               "");

@@ -1,10 +1,11 @@
 #pragma once
 // The game's own content folder on a test world, set up as the program sets it up: every
-// engine and game type known by name, and every scene of the folder loadable by name. For the
-// game's test targets, which link the game library and define OUTRIDER_CONTENT_DIR (the
-// build's content/ folder).
+// engine and game type known by name, the game attached to the world's engine, and every scene
+// of the folder loadable by name. For the game's test targets, which link the game library and
+// define OUTRIDER_CONTENT_DIR (the build's content/ folder).
 #include <memory>
 
+#include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
@@ -27,12 +28,12 @@ inline std::shared_ptr<const engine::content::ContentIndex> gameContent() {
         engine::content::ContentIndex::scan(OUTRIDER_CONTENT_DIR));
 }
 
-// The types registered and every scene of the game's content registered on `w`; returns the
-// index the scenes are read from.
+// The types registered, the game attached to `w`'s engine and every scene of the game's
+// content registered on it; returns the index the scenes are read from.
 inline std::shared_ptr<const engine::content::ContentIndex> registerGameContent(TestWorld& w) {
     registerGameTypes();
     auto index = gameContent();
-    engine::content::registerScenes(index, w.engine().scenes());
+    outrider::attachGame(w.engine(), index);
     return index;
 }
 

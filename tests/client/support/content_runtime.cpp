@@ -1,5 +1,6 @@
 #include "content_runtime.h"
 
+#include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
@@ -13,7 +14,7 @@ ContentRuntime contentRuntime() {
     ContentRuntime made{engine::makeRuntime(options),
                         std::make_shared<engine::content::ContentIndex>(
                             engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT))};
-    engine::content::registerScenes(made.index, made.rt.engine->scenes());
+    outrider::attachGame(*made.rt.engine, made.index);
     made.rt.engine->scenes().setFinishLoadsEachFrame(true);
     return made;
 }

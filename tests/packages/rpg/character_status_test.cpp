@@ -67,7 +67,6 @@ protected:
         journal = &events;
     }
     ~Status() override {
-        CharacterStatus::setDeathReport({});
         journal = nullptr;
         dyingObject = nullptr;
     }
@@ -78,7 +77,7 @@ protected:
     // Counts the reports of deaths.
     int reports = 0;
     void countReports() {
-        CharacterStatus::setDeathReport([this](CharacterStatus&) { ++reports; });
+        CharacterStatus::setDeathReport(w.engine(), [this](CharacterStatus&) { ++reports; });
     }
     std::vector<GameObject*> corpses() {
         std::vector<GameObject*> out;
@@ -167,7 +166,7 @@ TEST_F(Status, TheDeathRoutineRunsItsStepsInOrder) {
     s.deathBody = *corpse;
     dyingObject = &orc;
     const CharacterStatus* reported = nullptr;
-    CharacterStatus::setDeathReport([&](CharacterStatus& dying) {
+    CharacterStatus::setDeathReport(w.engine(), [&](CharacterStatus& dying) {
         reported = &dying;
         events.push_back(dying.gameObject().removalPending() ? "report after removal" : "report");
     });
@@ -224,7 +223,8 @@ TEST_F(Status, ADirectDeathIgnoresTheFlagAndSurvivesAFaultyReport) {
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(corpses().size(), 1u);
 
-    CharacterStatus::setDeathReport([](CharacterStatus&) { throw engine::EngineError("boom"); });
+    CharacterStatus::setDeathReport(w.engine(),
+                                    [](CharacterStatus&) { throw engine::EngineError("boom"); });
     CharacterStatus& other = character("Other");
     other.deathBody = *corpse;
     other.onDamage(1000, 0);
@@ -419,6 +419,16 @@ TEST_F(Status, ContentRules) {
         c.setup(s);
         EXPECT_EQ(check(s), c.says) << c.name;
     }
+}
+
+// The report belongs to the engine it was set on: another engine's characters die unreported.
+TEST_F(Status, ADeathReportServesOnlyItsOwnEngine) {
+    countReports();
+    testworld::TestWorld other;
+    other.make("Stranger").addComponent<CharacterStatus>().death();
+    EXPECT_EQ(reports, 0);
+    character().death();
+    EXPECT_EQ(reports, 1);
 }
 
 }  // namespace

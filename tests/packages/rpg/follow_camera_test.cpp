@@ -135,16 +135,19 @@ TEST(FollowCamera, ShakesOnTopOfWhatPlacesTheCamera) {
     }
 }
 
-// The registered main camera is whatever was registered last, and none once it is removed.
+// The registered main camera is whatever was registered last on that engine, and none once it
+// is removed; another engine has its own.
 TEST(FollowCamera, RegisteredMainCamera) {
     Rig r;
-    EXPECT_EQ(FollowCamera::registeredMainCamera(), nullptr);
-    FollowCamera::registerMainCamera(&r.camera);
-    EXPECT_EQ(FollowCamera::registeredMainCamera(), &r.camera);
-    r.w.engine().destroy(r.camera);
+    engine::Engine& e = r.w.engine();
+    EXPECT_EQ(FollowCamera::registeredMainCamera(e), nullptr);
+    FollowCamera::registerMainCamera(e, &r.camera);
+    EXPECT_EQ(FollowCamera::registeredMainCamera(e), &r.camera);
+    Rig other;
+    EXPECT_EQ(FollowCamera::registeredMainCamera(other.w.engine()), nullptr);
+    e.destroy(r.camera);
     r.w.step();
-    EXPECT_EQ(FollowCamera::registeredMainCamera(), nullptr);
-    FollowCamera::registerMainCamera(nullptr);
+    EXPECT_EQ(FollowCamera::registeredMainCamera(e), nullptr);
 }
 
 }  // namespace

@@ -17,9 +17,6 @@ namespace {
 using engine::GameObject;
 using engine::Store;
 
-// The flag the game's player spawner owns.
-bool onLoadGame = false;
-
 // Does what the game's player spawner does with a player when a map starts: a player that
 // came along is moved to the spawner unless a load placed it (and the flag is cleared); with
 // none a new one is made at the spawner, its tagged object 1 m above a root "Rig". Either
@@ -30,6 +27,7 @@ public:
         engine::Engine& e = engine();
         GameObject* player = engine::findPlayer(e);
         if (player) {
+            bool& onLoadGame = e.record<engine::LoadGameFlag>().onLoadGame;
             if (!onLoadGame) player->transform().root().setPosition(transform().position());
             onLoadGame = false;
         } else {
@@ -52,7 +50,6 @@ struct MapWorld {
     Store& store = w.store();
 
     MapWorld() {
-        onLoadGame = false;
         spawnerScene("Town", {0, 0, 0});
         spawnerScene("Dungeon", {50, 0, 50});
         w.engine().scenes().registerScene("Wilds", [](engine::Engine&) {});  // no spawner
@@ -76,6 +73,8 @@ struct MapWorld {
     }
     glm::vec3 stored() { return engine::storedPlayerPosition(store).value_or(glm::vec3(-999)); }
     engine::CharacterStatus& status() { return *player().getComponent<engine::CharacterStatus>(); }
+    // The toolkit's load flag of this engine.
+    bool onLoadGame() { return w.engine().record<engine::LoadGameFlag>().onLoadGame; }
 };
 
 struct Maps : testing::Test, MapWorld {};
@@ -158,12 +157,12 @@ TEST_F(Maps, LoadCarriesAKeptPlayerIntoTheSavedMap) {
     go("Town");
     EXPECT_LT(distance(player().transform().position(), {0, 1, 0}), 1e-5f);
     EXPECT_EQ(stored(), glm::vec3(0, 1, 0));
-    EXPECT_TRUE(engine::loadGame(w.engine(), store, onLoadGame));
-    EXPECT_TRUE(onLoadGame);
+    EXPECT_TRUE(engine::loadGame(w.engine(), store));
+    EXPECT_TRUE(onLoadGame());
     EXPECT_LT(distance(player().transform().position(), {45, 1, 60}), 1e-5f);  // at once
     w.step(3);
     EXPECT_EQ(w.engine().scenes().activeSceneName(), "Dungeon");
-    EXPECT_FALSE(onLoadGame);
+    EXPECT_FALSE(onLoadGame());
     EXPECT_EQ(&player().transform().root().gameObject(), &rig);
     EXPECT_LT(distance(player().transform().position(), {45, 1, 60}), 1e-5f);
     EXPECT_LT(distance(stored(), {45, 1, 60}), 1e-5f);
@@ -179,11 +178,11 @@ TEST_F(Maps, ALoadIntoAMapWithoutASpawnerDoesNotLeaveTheFlagUp) {
     rig.transform().setPosition({-8, 0, 2});
     ASSERT_TRUE(engine::saveGame(w.engine(), store));
     go("Town");
-    ASSERT_TRUE(engine::loadGame(w.engine(), store, onLoadGame));
-    EXPECT_TRUE(onLoadGame);
+    ASSERT_TRUE(engine::loadGame(w.engine(), store));
+    EXPECT_TRUE(onLoadGame());
     w.step(3);
     EXPECT_EQ(w.engine().scenes().activeSceneName(), "Wilds");
-    EXPECT_FALSE(onLoadGame);
+    EXPECT_FALSE(onLoadGame());
     EXPECT_LT(distance(player().transform().position(), {-8, 1, 2}), 1e-5f);
     go("Dungeon");
     EXPECT_LT(distance(player().transform().position(), {50, 1, 50}), 1e-5f);
@@ -195,8 +194,8 @@ TEST_F(Maps, LoadPlacesTheNewMapsPlayerWhenNoneComesAlong) {
     player().transform().root().setPosition({3, 0, -3});
     ASSERT_TRUE(engine::saveGame(w.engine(), store));
     go("Dungeon");
-    EXPECT_TRUE(engine::loadGame(w.engine(), store, onLoadGame));
-    EXPECT_FALSE(onLoadGame);
+    EXPECT_TRUE(engine::loadGame(w.engine(), store));
+    EXPECT_FALSE(onLoadGame());
     w.step(3);
     EXPECT_EQ(w.engine().scenes().activeSceneName(), "Town");
     EXPECT_LT(distance(player().transform().position(), {3, 1, -3}), 1e-5f);
@@ -225,7 +224,7 @@ TEST(SaveLoad, RoutinesThatCannotActChangeNothing) {
          [](MapWorld& m) {
              engine::storePlayerPosition(m.store, {1, 2, 3});
          },
-         [](MapWorld& m) { return loadGame(m.w.engine(), m.store, onLoadGame); },
+         [](MapWorld& m) { return loadGame(m.w.engine(), m.store); },
          "loadGame: there is no saved game (SavedScene, SavedPlayerX, SavedPlayerY, SavedPlayerZ)"},
         {"load of an unknown map",
          [](MapWorld& m) {
@@ -234,7 +233,7 @@ TEST(SaveLoad, RoutinesThatCannotActChangeNothing) {
              m.store.setFloat("SavedPlayerZ", 3);
              m.store.setString("SavedScene", "Atlantis");
          },
-         [](MapWorld& m) { return loadGame(m.w.engine(), m.store, onLoadGame); },
+         [](MapWorld& m) { return loadGame(m.w.engine(), m.store); },
          "loadGame: the saved scene 'Atlantis' is not known"},
     };
     for (const RefusalCase& c : cases) {
@@ -245,7 +244,7 @@ TEST(SaveLoad, RoutinesThatCannotActChangeNothing) {
         EXPECT_FALSE(c.routine(m)) << c.name;
         EXPECT_TRUE(m.w.logged(c.warning)) << c.name;
         EXPECT_EQ(m.store.entries(), before) << c.name;
-        EXPECT_FALSE(onLoadGame) << c.name;
+        EXPECT_FALSE(m.onLoadGame()) << c.name;
         m.w.step(2);
         EXPECT_EQ(m.w.engine().scenes().activeSceneName(), "Town") << c.name;
     }

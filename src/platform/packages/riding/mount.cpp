@@ -20,10 +20,10 @@ constexpr float kSeatHeight = 1.4f;       // the seat made when the mount has no
 // How fast it turns at full gallop, as a share of `turnSpeed` (it is 1 up to a trot).
 constexpr float kGallopTurnShare = 0.75f;
 
-std::vector<Mount*>& registry() {
-    static std::vector<Mount*> mounts;
-    return mounts;
-}
+// The live mounts of one engine, in the order they came alive: a per-engine record.
+struct LiveMounts {
+    std::vector<Mount*> mounts;
+};
 
 float stepTowards(float from, float to, float maxStep) {
     if (std::abs(to - from) <= maxStep) return to;
@@ -57,8 +57,8 @@ void Mount::describe(TypeInfo<Mount>& t) {
         .method("DestroySelf", &Mount::destroySelf);
 }
 
-const std::vector<Mount*>& Mount::liveMounts() {
-    return registry();
+const std::vector<Mount*>& Mount::liveMounts(Engine& engine) {
+    return engine.record<LiveMounts>().mounts;
 }
 
 Mount::~Mount() {
@@ -67,7 +67,7 @@ Mount::~Mount() {
 
 void Mount::unlist() {
     if (!listed_) return;
-    auto& r = registry();
+    auto& r = engine().record<LiveMounts>().mounts;
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     listed_ = false;
 }
@@ -91,7 +91,7 @@ void Mount::awake() {
 }
 
 void Mount::onEnable() {
-    if (!listed_) registry().push_back(this);
+    if (!listed_) engine().record<LiveMounts>().mounts.push_back(this);
     listed_ = true;
 }
 

@@ -71,8 +71,8 @@ public:
     void update() override;
     ~Mount() override;
 
-    // Live mounts of every engine in the process (main thread only), for riders to search.
-    static const std::vector<Mount*>& liveMounts();
+    // The live mounts of `engine` (main thread only), for its riders to search.
+    static const std::vector<Mount*>& liveMounts(Engine& engine);
 
     static void describe(TypeInfo<Mount>& t);
 

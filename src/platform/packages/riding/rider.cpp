@@ -70,10 +70,8 @@ void Rider::refresh() {
     const float reach2 = mountReach * mountReach;
     Mount* nearest = nullptr;
     float best = 0;
-    for (Mount* m : Mount::liveMounts()) {
-        if (&m->engine() != &engine() || m->isRidden() || &m->gameObject() == &gameObject() ||
-            goingAway(*m))
-            continue;
+    for (Mount* m : Mount::liveMounts(engine())) {
+        if (m->isRidden() || &m->gameObject() == &gameObject() || goingAway(*m)) continue;
         const glm::vec3 d = m->transform().position() - at;
         const float d2 = d.x * d.x + d.z * d.z;
         if (d2 <= reach2 && (!nearest || d2 < best)) {

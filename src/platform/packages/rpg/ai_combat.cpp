@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
-#include <memory>
 #include <vector>
 
 #include "platform/anim/animation.h"
@@ -35,25 +34,14 @@ float flatDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-// The characters of one engine that each side fights.
+// The characters of one engine that each side fights: a per-engine record. It is in use
+// while an AI of the engine has joined; the last to leave empties it.
 struct Lists {
-    Engine* engine = nullptr;
     int users = 0;
     bool filled = false;
     double filledAt = 0;
     std::vector<Foe> foesOf[2];  // by Side
 };
-
-std::vector<std::unique_ptr<Lists>>& directory() {
-    static std::vector<std::unique_ptr<Lists>> lists;
-    return lists;
-}
-
-Lists* listsOf(const Engine& engine) {
-    for (auto& l : directory())
-        if (l->engine == &engine) return l.get();
-    return nullptr;
-}
 
 void collect(GameObject& o, Lists& lists) {
     if (!o.activeInHierarchy()) return;
@@ -95,28 +83,20 @@ bool fightable(const Foe& foe) {
 // ---- Directory ----
 
 void Directory::join(Engine& engine) {
-    Lists* lists = listsOf(engine);
-    if (!lists) {
-        directory().push_back(std::make_unique<Lists>());
-        lists = directory().back().get();
-        lists->engine = &engine;
-    }
-    ++lists->users;
+    ++engine.record<Lists>().users;
 }
 
 void Directory::leave(Engine& engine) {
-    auto& all = directory();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i]->engine != &engine) continue;
-        if (--all[i]->users <= 0) all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-    }
+    Lists* lists = engine.findRecord<Lists>();
+    if (!lists || lists->users <= 0) return;
+    // The last one out: the next to join finds the lists to be filled afresh.
+    if (--lists->users == 0) *lists = Lists{};
 }
 
 Foe Directory::nearest(Engine& engine, Side side, glm::vec3 from, float range,
                        const CharacterStatus* self) {
-    Lists* lists = listsOf(engine);
-    if (!lists || !(range > 0)) return {};
+    Lists* lists = engine.findRecord<Lists>();
+    if (!lists || lists->users <= 0 || !(range > 0)) return {};
     refresh(engine, *lists);
     const Foe* best = nullptr;
     float bestDistance2 = range * range;

@@ -82,8 +82,17 @@ void CharacterStatus::describe(TypeInfo<CharacterStatus>& t) {
         .rule(checkStatus);
 }
 
-void CharacterStatus::setDeathReport(DeathReport report) {
-    deathReport_ = std::move(report);
+namespace {
+
+// The death report of one engine: a per-engine record.
+struct DeathReportHook {
+    CharacterStatus::DeathReport report;
+};
+
+}  // namespace
+
+void CharacterStatus::setDeathReport(Engine& engine, DeathReport report) {
+    engine.record<DeathReportHook>().report = std::move(report);
 }
 
 std::string CharacterStatus::onDamage(int amount, int element) {
@@ -157,10 +166,10 @@ void CharacterStatus::death() {
     Engine& e = engine();
     if (!deathMessage.empty())
         e.sendMessage(self, deathMessage, {}, SendOptions::DontRequireReceiver);
-    if (deathReport_) {
+    if (const auto* hook = e.findRecord<DeathReportHook>(); hook && hook->report) {
         // A fault in the game's report must not keep the character standing.
         try {
-            deathReport_(*this);
+            hook->report(*this);
         } catch (const std::exception& fault) {
             e.reportError(this, "death report", fault.what());
         }

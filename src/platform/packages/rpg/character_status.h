@@ -23,9 +23,9 @@
 // The death routine (`death`), in this order:
 //   1. when `deathMessage` is not empty, that message is sent to the dying object's
 //      components (nobody taking it is fine);
-//   2. the death report that the game installs with `setDeathReport` (the toolkit knows no
-//      game code) is called with the dying status; a fault in it is an error line and the
-//      routine goes on;
+//   2. the death report that the game installs on the engine with `setDeathReport` (the
+//      toolkit knows no game code) is called with the dying status; a fault in it is an
+//      error line and the routine goes on;
 //   3. the dying object is removed, at the end of the frame, so the rest of the step still
 //      reads its transform;
 //   4. a copy of `deathBody` is placed at the dying object's world position and rotation,
@@ -113,9 +113,11 @@ public:
     // The death routine (see above). By name: "death".
     void death();
 
-    // The game's part of the death routine (step 2); empty: none. One for the program.
+    // The game's part of the death routine (step 2); empty: none. One per engine (a record
+    // of the engine, so it lasts as long as the engine): the characters of `engine` report
+    // to what was set for it, and to nothing before it is set.
     using DeathReport = std::function<void(CharacterStatus& dying)>;
-    static void setDeathReport(DeathReport report);
+    static void setDeathReport(Engine& engine, DeathReport report);
 
     static void describe(TypeInfo<CharacterStatus>& t);
 
@@ -124,8 +126,6 @@ private:
     void levelUp();
     // Health reached 0 through a damage operation.
     void die();
-
-    static inline DeathReport deathReport_;
 };
 
 }  // namespace engine

@@ -10,8 +10,11 @@ namespace engine {
 
 namespace {
 
-// The camera the toolkit made for the player; one for the whole program, like the player.
-Ref<GameObject> mainCamera;
+// The camera the toolkit made for the player: one per engine, for its whole run, like the
+// player.
+struct RegisteredMainCamera {
+    Ref<GameObject> camera;
+};
 
 void checkFollowCamera(const FollowCamera& self, RuleReport& report) {
     if (self.distance < 0)
@@ -28,12 +31,13 @@ void FollowCamera::describe(TypeInfo<FollowCamera>& t) {
         .rule(checkFollowCamera);
 }
 
-GameObject* FollowCamera::registeredMainCamera() {
-    return mainCamera.get();
+GameObject* FollowCamera::registeredMainCamera(const Engine& engine) {
+    const auto* registered = engine.findRecord<RegisteredMainCamera>();
+    return registered ? registered->camera.get() : nullptr;
 }
 
-void FollowCamera::registerMainCamera(GameObject* camera) {
-    mainCamera = Ref<GameObject>(camera);
+void FollowCamera::registerMainCamera(Engine& engine, GameObject* camera) {
+    engine.record<RegisteredMainCamera>().camera = Ref<GameObject>(camera);
 }
 
 void FollowCamera::shake(float strength, float duration) {

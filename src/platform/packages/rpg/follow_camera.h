@@ -18,8 +18,8 @@
 // this component (update, fixed update, or an earlier lateUpdate).
 //
 // The registered main camera: the camera object the toolkit made for the current player. It
-// is one for the whole program (it travels with the player across scene loads); a removed
-// camera reads as none.
+// is one per engine, for its whole run (it travels with the player across scene loads); a
+// removed camera reads as none.
 #include <glm/vec3.hpp>
 
 #include "platform/core/behaviour.h"
@@ -40,8 +40,10 @@ public:
     // The offset added this frame (zero at rest).
     glm::vec3 shakeOffset() const { return offset_; }
 
-    static GameObject* registeredMainCamera();
-    static void registerMainCamera(GameObject* camera);
+    // The camera made for the current player, one per engine; null when none was registered
+    // or it has been removed.
+    static GameObject* registeredMainCamera(const Engine& engine);
+    static void registerMainCamera(Engine& engine, GameObject* camera);
 
     void lateUpdate() override;
     void onDisable() override;

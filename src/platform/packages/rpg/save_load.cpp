@@ -39,7 +39,7 @@ public:
     glm::vec3 position{0.f};
     std::string scene;
     Store* store = nullptr;
-    bool* onLoadGame = nullptr;  // the game's flag (a static), for a load
+    bool clearsLoadFlag = false;  // for a load: the engine's LoadGameFlag
 
     Routine placeAfterLoad() {
         Engine& e = engine();
@@ -47,7 +47,7 @@ public:
         // behaviours start in the next frame, before its routines run.
         co_await until([&e] { return !e.scenes().loadPending(); });
         e.destroy(gameObject());
-        if (onLoadGame) *onLoadGame = false;
+        if (clearsLoadFlag) e.record<LoadGameFlag>().onLoadGame = false;
         if (e.scenes().activeSceneName() != scene) {
             e.log().warning("the saved player was not placed: the scene '" + scene +
                             "' did not load");
@@ -67,14 +67,14 @@ public:
 };
 
 void placeAfterLoad(Engine& e, Store& store, glm::vec3 position, std::string scene,
-                    bool* onLoadGame) {
+                    bool clearsLoadFlag) {
     GameObject& holder = e.createObject("SavedPlacement");
     e.keepAcrossLoads(holder);
     auto& placement = holder.addComponent<SavedPlacement>();
     placement.position = position;
     placement.scene = std::move(scene);
     placement.store = &store;
-    placement.onLoadGame = onLoadGame;
+    placement.clearsLoadFlag = clearsLoadFlag;
     placement.startRoutine(placement.placeAfterLoad());
 }
 
@@ -157,11 +157,11 @@ bool continueGame(Engine& engine, Store& store) {
         return false;
     }
     engine.scenes().reloadScene();
-    placeAfterLoad(engine, store, *position, scene, nullptr);
+    placeAfterLoad(engine, store, *position, scene, false);
     return true;
 }
 
-bool loadGame(Engine& engine, Store& store, bool& onLoadGame) {
+bool loadGame(Engine& engine, Store& store) {
     const std::optional<SavedGame> saved = savedGame(store);
     if (!saved) {
         engine.log().warning(
@@ -175,10 +175,11 @@ bool loadGame(Engine& engine, Store& store, bool& onLoadGame) {
     }
     if (GameObject* player = findPlayer(engine)) {
         placePlayer(*player, saved->playerPosition);
-        if (keptAcrossLoads(engine, player->transform().root().gameObject())) onLoadGame = true;
+        if (keptAcrossLoads(engine, player->transform().root().gameObject()))
+            engine.record<LoadGameFlag>().onLoadGame = true;
     }
     engine.scenes().loadScene(saved->scene);
-    placeAfterLoad(engine, store, saved->playerPosition, saved->scene, &onLoadGame);
+    placeAfterLoad(engine, store, saved->playerPosition, saved->scene, true);
     return true;
 }
 

@@ -14,9 +14,8 @@
 //
 // Loading brings the player back into the saved map. The game's player spawner moves a player
 // that came along from another map to its spawn point, unless the flag it owns says a load
-// gave the player its position; the toolkit knows no game code, so the load routine takes
-// that flag as a `bool&` (the game passes `SpawnPlayerC::onLoadGame`, which the spawner
-// clears).
+// gave the player its position. That flag is the toolkit's, one per engine (LoadGameFlag):
+// the load routine sets it and the game's spawner reads and clears it.
 //
 // A routine that cannot act (no stored position, no player, an unknown scene) writes a warning
 // line, changes nothing and returns false.
@@ -39,6 +38,13 @@ inline constexpr std::string_view kSavedSceneKey = "SavedScene";
 inline constexpr std::string_view kSavedPlayerXKey = "SavedPlayerX";
 inline constexpr std::string_view kSavedPlayerYKey = "SavedPlayerY";
 inline constexpr std::string_view kSavedPlayerZKey = "SavedPlayerZ";
+
+// Set by the load routine while the player it placed is on its way into the saved map, so
+// that the map's player spawner leaves that player where the load put it; the spawner clears
+// it. One per engine (`engine.record<LoadGameFlag>()`), for that engine's whole run.
+struct LoadGameFlag {
+    bool onLoadGame = false;
+};
 
 struct SavedGame {
     std::string scene;
@@ -69,12 +75,11 @@ bool continueGame(Engine& engine, Store& store);
 
 // Load: asks for the saved game's map to load at the end of this frame. A player that exists
 // is placed at the saved position now; when it is kept across loads (and so comes along into the
-// map) `onLoadGame` is set, so the map's spawner leaves it there. Once the map has started,
-// the player there (carried or new) is placed at the saved position, the keys are written
-// again, and the flag is cleared if no spawner took it (a map without one), so it cannot
-// hold back a later map's spawner. `onLoadGame` and `store` must outlive the load (the game's
-// flag is a static, the store a service). With no saved map, or one the engine does not
-// know, nothing happens.
-bool loadGame(Engine& engine, Store& store, bool& onLoadGame);
+// map) the engine's LoadGameFlag is set, so the map's spawner leaves it there. Once the map
+// has started, the player there (carried or new) is placed at the saved position, the keys
+// are written again, and the flag is cleared if no spawner took it (a map without one), so
+// it cannot hold back a later map's spawner. `store` must outlive the load (it is a service).
+// With no saved map, or one the engine does not know, nothing happens.
+bool loadGame(Engine& engine, Store& store);
 
 }  // namespace engine
