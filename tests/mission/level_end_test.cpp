@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "checkpoints/race_destination.h"
+#include "checkpoints/level_zones.h"
 #include "combat/hazard_areas.h"
 #include "flow_world.h"
 #include "game/game_types.h"

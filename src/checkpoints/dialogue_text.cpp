@@ -1,4 +1,4 @@
-#include "checkpoints/animate_text.h"
+#include "checkpoints/dialogue_text.h"
 
 #include <algorithm>
 
@@ -28,6 +28,8 @@ void checkAnimateText(const AnimateText& self, engine::RuleReport& report) {
 }
 
 }  // namespace
+
+// ---- AnimateText ----
 
 void AnimateText::describe(engine::TypeInfo<AnimateText>& t) {
     t.name("AnimateText");
@@ -104,6 +106,16 @@ engine::Routine AnimateText::Baga() {
     engine().time().setTimeScale(1.0);
     co_await engine::wait(1.5f);
     begin = false;
+}
+
+// ---- TextDialogue ----
+
+void TextDialogue::describe(engine::TypeInfo<TextDialogue>& t) {
+    t.name("TextDialogue");
+    t.field("textLine1", &TextDialogue::textLine1);
+    t.field("textLine2", &TextDialogue::textLine2);
+    t.field("textLine3", &TextDialogue::textLine3);
+    t.field("textLine4", &TextDialogue::textLine4);
 }
 
 }  // namespace outrider

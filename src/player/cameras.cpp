@@ -1,12 +1,29 @@
-#include "player/look_at_camera.h"
+#include "player/cameras.h"
 
+#include <glm/common.hpp>
 #include <vector>
 
+#include "game_common/content_rules.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 namespace outrider {
 
 namespace {
+
+// How far toward the desired point the follower moves in one physics step.
+constexpr float kFollowFactor = 0.1f;
+
+void checkCameraFollow(const CameraFollow& self, engine::RuleReport& report) {
+    rules::assigned(self.target, "target", report);
+}
+
+constexpr const char* kMinimapKey = "m";
+
+void checkMinimap(const MinimapOnOffC& self, engine::RuleReport& report) {
+    if (!self.minimapCam)
+        report.warning("minimapCam", "not assigned; the key 'm' will not show the minimap");
+}
 
 constexpr const char* kMainCameraTag = "MainCamera";
 
@@ -29,6 +46,51 @@ void checkLookAtCamera(const LookAtCamera& self, engine::RuleReport& report) {
 }
 
 }  // namespace
+
+// ---- CameraFollow ----
+
+void CameraFollow::describe(engine::TypeInfo<CameraFollow>& t) {
+    t.name("CameraFollow")
+        .field("target", &CameraFollow::target)
+        .field("ZOffset", &CameraFollow::ZOffset)
+        .rule(checkCameraFollow);
+}
+
+void CameraFollow::fixedUpdate() {
+    engine::Transform* followed = target.get();
+    if (!followed) {
+        if (!reported_)
+            engine().log().warning("CameraFollow on '" + name() +
+                                   "' has no target; it stays where it is");
+        reported_ = true;
+        return;
+    }
+    engine::Transform& self = transform();
+    const glm::vec3 here = self.position();
+    const glm::vec3 there = followed->position();
+    const glm::vec3 desired{there.x, here.y, there.z + ZOffset};
+    self.setPosition(glm::mix(here, desired, kFollowFactor));
+}
+
+// ---- MinimapOnOffC ----
+
+void MinimapOnOffC::describe(engine::TypeInfo<MinimapOnOffC>& t) {
+    t.name("MinimapOnOffC")
+        .field("minimapCam", &MinimapOnOffC::minimapCam)
+        .method("OnOffCamera", &MinimapOnOffC::OnOffCamera)
+        .rule(checkMinimap);
+}
+
+void MinimapOnOffC::update() {
+    const auto* input = engine().findService<engine::Input>();
+    if (input && input->getKeyDown(kMinimapKey) && minimapCam) OnOffCamera();
+}
+
+void MinimapOnOffC::OnOffCamera() {
+    if (engine::GameObject* cam = minimapCam.get()) cam->setActive(!cam->activeSelf());
+}
+
+// ---- LookAtCamera ----
 
 void LookAtCamera::describe(engine::TypeInfo<LookAtCamera>& t) {
     t.name("LookAtCamera")

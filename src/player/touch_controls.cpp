@@ -1,4 +1,4 @@
-#include "player/control_mode_switch.h"
+#include "player/touch_controls.h"
 
 #include "mission/hud_popup_manager.h"
 #include "platform/core/engine.h"
@@ -33,6 +33,8 @@ void checkSwitch(const ControlModeSwitch& self, engine::RuleReport& report) {
 }
 
 }  // namespace
+
+// ---- ControlModeSwitch ----
 
 void ControlModeSwitch::describe(engine::TypeInfo<ControlModeSwitch>& t) {
     t.name("ControlModeSwitch")
@@ -80,6 +82,25 @@ void ControlModeSwitch::lateUpdate() {
         const engine::GameObject* walking = ride ? ride->shooterPanel.get() : nullptr;
         setShown(hud->WalkModeToggle, onFoot && (!walking || walking->activeInHierarchy()));
     }
+}
+
+// ---- ControlsShift ----
+
+void ControlsShift::describe(engine::TypeInfo<ControlsShift>& t) {
+    t.name("ControlsShift")
+        .field("SitIn", &ControlsShift::SitIn)
+        .field("PersonControl", &ControlsShift::PersonControl)
+        .field("Travone_Canvas", &ControlsShift::Travone_Canvas)
+        .method("ShowButton", &ControlsShift::ShowButton)
+        .method("HideButton", &ControlsShift::HideButton);
+}
+
+void ControlsShift::ShowButton() {
+    if (engine::Button* b = SitIn.get()) b->gameObject().setActive(true);
+}
+
+void ControlsShift::HideButton() {
+    if (engine::Button* b = SitIn.get()) b->gameObject().setActive(false);
 }
 
 }  // namespace outrider

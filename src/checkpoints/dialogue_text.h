@@ -1,14 +1,6 @@
 #pragma once
-// AnimateText: types a dialogue line into a text widget one character a `delay` apart, in real
-// (unscaled) time, so a line goes on typing while the game is paused by the time scale. A
-// press of "e", Return, "Fire1" or "Jump" while it types shows the whole line at once; a press
-// once the line is complete tells the event sequencer `source` that the dialogue step is done.
-// The sequencer starts each line with the message "StartAnimate" and the line's text.
-//
-// At most one character is added per frame, and a frame that adds one does not count toward
-// the next. A character is one UTF-8 sequence, never a part of one. The press that starts a
-// line (the check key that set the event off, in the same frame) does not count as a press
-// on that line.
+// Dialogue text: the page record that dialogue and quest content keeps its lines in, and the
+// component that types a line onto the screen.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +13,28 @@ class Text;
 
 namespace outrider {
 
+// TextDialogue: a page of dialogue of up to four lines, a plain record that dialogue and quest
+// components keep in lists.
+struct TextDialogue {
+    std::string textLine1;
+    std::string textLine2;
+    std::string textLine3;
+    std::string textLine4;
+
+    static void describe(engine::TypeInfo<TextDialogue>& t);
+    friend bool operator==(const TextDialogue&, const TextDialogue&) = default;
+};
+
+// AnimateText: types a dialogue line into a text widget one character a `delay` apart, in real
+// (unscaled) time, so a line goes on typing while the game is paused by the time scale. A
+// press of "e", Return, "Fire1" or "Jump" while it types shows the whole line at once; a press
+// once the line is complete tells the event sequencer `source` that the dialogue step is done.
+// The sequencer starts each line with the message "StartAnimate" and the line's text.
+//
+// At most one character is added per frame, and a frame that adds one does not count toward
+// the next. A character is one UTF-8 sequence, never a part of one. The press that starts a
+// line (the check key that set the event off, in the same frame) does not count as a press
+// on that line.
 class AnimateText : public engine::Behaviour {
 public:
     // The sequence to tell when the reader is done.

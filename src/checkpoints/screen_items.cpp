@@ -1,9 +1,10 @@
-#include "checkpoints/move_image.h"
+#include "checkpoints/screen_items.h"
 
 #include <glm/geometric.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/motion.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 
 namespace outrider {
@@ -16,7 +17,13 @@ void checkMoveImage(const MoveImage& self, engine::RuleReport& report) {
                                "' has no RectTransform: there is no element to move");
 }
 
+void checkShowTip(const ShowTip& self, engine::RuleReport& report) {
+    if (self.tip.empty()) report.warning("tip", "no picture: nothing is shown");
+}
+
 }  // namespace
+
+// ---- MoveImage ----
 
 void MoveImage::describe(engine::TypeInfo<MoveImage>& t) {
     t.name("MoveImage");
@@ -44,6 +51,29 @@ void MoveImage::update() {
             rect_->anchoredPosition, glm::vec2(destinationPosition.x, destinationPosition.y),
             speed * dt);
     if (onScaling) rect_->setSize(engine::moveTowards(rect_->size(), size, scalingSpeed * dt));
+}
+
+// ---- ShowTip ----
+
+void ShowTip::describe(engine::TypeInfo<ShowTip>& t) {
+    t.name("ShowTip");
+    t.field("tip", &ShowTip::tip);
+    t.rule(checkShowTip);
+}
+
+void ShowTip::update() {
+    const engine::Input* in = engine().findService<engine::Input>();
+    if (in && in->getKeyDown("h")) show = !show;
+}
+
+void ShowTip::onGUI(engine::Gui& gui) {
+    if (!show || tip.empty()) return;
+    gui.texture(tipRect(gui.screenWidth(), gui.screenHeight()), tip);
+}
+
+engine::Rect ShowTip::tipRect(int screenWidth, int screenHeight) {
+    return {static_cast<float>(screenWidth - 315), static_cast<float>(screenHeight - 435), 320.f,
+            282.f};
 }
 
 }  // namespace outrider
