@@ -1,20 +1,10 @@
 #pragma once
 // LevelStartCutscene: a cutscene camera rig placed in a level. It aims at `Target` every frame
 // and moves toward it, away from it or around it in one of six styles (CutSceneType). The rig
-// carries a Camera on the same object and, for `Animated`, an Animator that drives it.
-//
-// It is either enabled in the scene from the beginning or sits disabled (camera and rig) under
-// a Cutscene checkpoint, which enables the camera and then this component when its action
-// runs. Its start-up runs once, the first time it is enabled (the engine's start); from then
-// on it works every frame while enabled. Nothing in it ends the cutscene: switching it off or
-// removing its object does (a Cutscene checkpoint takes its camera with it when it goes).
-//
-// The moves are frame-rate dependent on purpose: each frame covers `Speed` x 0.1 x dt of the
-// remaining way (lerpFwd, lerpBwd, slerp), or turns `Speed` x 10 x dt degrees (rotateAround).
-//
-// Without a Target (none set and none found through UsePlayerTarget) the rig neither turns
-// nor moves, except lerpBwd, which drifts toward its own first child all the same; one debug
-// line at start-up says so.
+// carries a Camera on the same object and, for `Animated`, an Animator that drives it. Nothing
+// in it ends the cutscene: switching it off or removing its object does. How a Cutscene
+// checkpoint wakes it, its start-up and the moves are in the folder's README ("Cutscenes and
+// event cameras").
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

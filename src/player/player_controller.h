@@ -11,7 +11,7 @@
 namespace engine {
 class Animator;
 class Joystick;
-}
+}  // namespace engine
 
 namespace outrider {
 

@@ -41,7 +41,7 @@ public:
     void onDisable() override;
     // The ride button.
     void RideOn();
-    // Whether a press would act now: get on, get off, or call the stored mount (see above).
+    // Whether a press would act now: get on, get off, or call the stored mount (`callableMount`).
     // The HUD shows the ride button only while it would.
     bool canAct() const;
     // A get-on or get-off sequence is waiting.
