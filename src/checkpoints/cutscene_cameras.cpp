@@ -1,10 +1,11 @@
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game_common/content_rules.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -57,7 +58,13 @@ glm::vec3 slerp(glm::vec3 a, glm::vec3 b, float t) {
     return (da * std::cos(angle) + across * std::sin(angle)) * (la + (lb - la) * t);
 }
 
+void checkEventCamera(const EventCamera& self, engine::RuleReport& report) {
+    rules::assigned(self.Target, "Target", report);
+}
+
 }  // namespace
+
+// ---- LevelStartCutscene ----
 
 void LevelStartCutscene::describe(engine::TypeInfo<LevelStartCutscene>& t) {
     t.name("LevelStartCutscene")
@@ -117,6 +124,34 @@ void LevelStartCutscene::update() {
                                   Speed * 10.f * engine().time().deltaTime());
             break;
     }
+}
+
+// ---- EventCamera ----
+
+void EventCamera::describe(engine::TypeInfo<EventCamera>& t) {
+    t.name("EventCamera")
+        .field("StartPoint", &EventCamera::StartPoint)
+        .field("Target", &EventCamera::Target)
+        .field("Offset", &EventCamera::Offset)
+        .field("RotateSpeed", &EventCamera::RotateSpeed)
+        .rule(checkEventCamera);
+}
+
+void EventCamera::start() {
+    if (engine::Transform* startPoint = StartPoint.get()) {
+        transform().setPosition(startPoint->position());
+        transform().setRotation(startPoint->rotation());
+    }
+}
+
+void EventCamera::update() {
+    engine::Transform* target = Target.get();
+    if (!target) return;
+    const glm::vec3 centre = target->position() + Offset;
+    // Degrees per frame, scaled by the time scale and not by the frame time.
+    const float degrees = RotateSpeed * static_cast<float>(engine().time().timeScale());
+    transform().rotateAround(centre, {0.f, 1.f, 0.f}, degrees);
+    transform().lookAt(centre);
 }
 
 }  // namespace outrider

@@ -1,9 +1,6 @@
 #pragma once
-// LevelStartCutscene: a cutscene camera rig placed in a level. It aims at `Target` every frame
-// and moves toward it, away from it or around it in one of six styles (CutSceneType). The rig
-// carries a Camera on the same object and, for `Animated`, an Animator that drives it. Nothing
-// in it ends the cutscene: switching it off or removing its object does. How a Cutscene
-// checkpoint wakes it, its start-up and the moves are in the folder's README ("Cutscenes and
+// The cameras of cutscenes and scripted events: the cutscene rig a Cutscene checkpoint wakes,
+// and the orbiting event camera. How each moves is in the folder's README ("Cutscenes and
 // event cameras").
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -36,6 +33,10 @@ struct EnumNames<outrider::CutSceneType> {
 
 namespace outrider {
 
+// LevelStartCutscene: a cutscene camera rig placed in a level. It aims at `Target` every frame
+// and moves toward it, away from it or around it in one of six styles (CutSceneType). The rig
+// carries a Camera on the same object and, for `Animated`, an Animator that drives it. Nothing
+// in it ends the cutscene: switching it off or removing its object does.
 class LevelStartCutscene : public engine::Behaviour {
 public:
     CutSceneType cutSceneType = CutSceneType::none;
@@ -65,5 +66,28 @@ public:
 inline float cutsceneLerpFactor(float speed, float dt) {
     return speed * 0.1f * dt;
 }
+
+// EventCamera: a simple orbit camera. It circles the point `Offset` away from its Target about
+// the vertical axis through that point, `RotateSpeed` degrees per frame at time scale 1 (an
+// amount per frame, scaled by the time scale and not by the frame time, so a paused game at
+// scale 0.001 leaves it nearly still), and keeps looking at that point.
+//
+// At start it takes StartPoint's position and rotation when StartPoint is set. Without a
+// Target it stays where it is.
+class EventCamera : public engine::Behaviour {
+public:
+    // Optional starting pose.
+    engine::Ref<engine::Transform> StartPoint;
+    engine::Ref<engine::Transform> Target;
+    // Added to Target's position to give the orbit centre.
+    glm::vec3 Offset{0.f};
+    // Degrees per frame at time scale 1.
+    float RotateSpeed = 0.f;
+
+    void start() override;
+    void update() override;
+
+    static void describe(engine::TypeInfo<EventCamera>& t);
+};
 
 }  // namespace outrider
