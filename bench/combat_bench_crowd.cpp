@@ -21,7 +21,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench_smoke.h"
-#include "combat/bullet_shot_c.h"
+#include "combat/projectiles.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"

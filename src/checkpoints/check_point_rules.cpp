@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "checkpoints/check_point_system.h"
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
 #include "game_common/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"

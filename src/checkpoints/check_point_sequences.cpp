@@ -6,7 +6,7 @@
 #include <string>
 
 #include "checkpoints/check_point_system.h"
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
 #include "platform/anim/animator.h"

@@ -1,43 +1,15 @@
 #pragma once
-// CheckPointSystem: one checkpoint of a level's route. A checkpoint is a scene object with a
-// trigger collider and this component, a child of its chain's container (see
-// checkpoint_chain.h: only the first child is active; a finished link activates the second
-// and removes itself at the end of the frame; the last link stays).
+// CheckPointSystem: one checkpoint of a level's route: a scene object with a trigger collider
+// and this component, one link of its chain (checkpoint_chain.h).
 //
-// When the right player object (`trigger`: the player on foot, tagged "Player", or the
-// player's vehicle, tagged "PlayerVehicle") touches the active checkpoint at the right moment
-// (`triggerType`: entering, staying or leaving), the checkpoint either acts at once
-// (`AutoAction`) or arms the HUD's shared action button and acts on the press. The action is
-// one of seven kinds (`checkPointType`); five of them run a timed sequence
+// When the right player object (`trigger`: on foot or in the vehicle) touches the active
+// checkpoint at the right moment (`triggerType`: entering, staying or leaving), the checkpoint
+// acts at once (`AutoAction`) or arms the HUD's shared action button and acts on the press.
+// The action is one of seven kinds (`checkPointType`); five of them run a timed sequence
 // (check_point_sequences.cpp). Only `ObjectiveTask` reports an objective, by name, to the
 // running level's LevelManager (`TaskOK`); every kind moves the chain on when it is done.
-// The wrong player object gets a HUD message for 2 s: "you need to be out of your vehicle" /
-// "you need to be in the vehicle".
-//
-// The less common cases:
-// - A `Stay` checkpoint sets itself off once per visit: on the first physics step inside
-//   whose check passes; again only after that collider has left and come back. The wrong-mode
-//   messages come on every step. Leaving it armed and unpressed hides the button and shows
-//   the controls, as for `Enter`.
-// - With no running level (no active object tagged "LevelManager") or no player at start, one
-//   debug line says so and the checkpoint looks again when a contact arrives; until there is
-//   a running level, contacts that pass the check are ignored (with a debug line).
-// - An `Objects` entry naming no object is skipped with a debug line.
-// - `activateearly` on a `Cutscene` checkpoint with a successor hands the chain over at once
-//   but lets the cutscene run: the checkpoint leaves the container (to the container's
-//   parent, keeping its world pose), drops its "CP" tag, ignores further contacts and is
-//   removed, camera and all, once `waittime` has passed.
-// - The action button runs the action of the checkpoint that armed it: a checkpoint takes its
-//   press handler off again once it has acted or has been walked out of, and a checkpoint
-//   that is not active in the scene (a hidden level's, one still waiting in its chain) does
-//   not act.
-// - The fade-out of a `fader` checkpoint is a request to the HUD's fader, queued behind the
-//   fade-in, so it runs on time even after the checkpoint has gone.
-// - Arming the button takes the on-foot controls but leaves the pause button (and the car's
-//   controls). Every kind gives the controls back when the action it started is over: Simple
-//   at once, Cutscene when its cutscene ends (also with `activateearly`), fader when it hands
-//   over, a PickORPlace or OnlyAnimation that only the player on foot can do when the press
-//   came from the car; the other kinds show them at their end anyway.
+// The messages for the wrong player object, the controls it takes and gives back, and the
+// less common cases are in the folder's README ("Checkpoints").
 #include <cstdint>
 #include <string>
 #include <string_view>

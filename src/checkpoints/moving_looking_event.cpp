@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
 #include "platform/core/engine.h"
 #include "platform/core/motion.h"
 #include "platform/packages/rpg/event_sequencer.h"

@@ -1,22 +1,9 @@
 #pragma once
 // MovingLookingEvent: one step of an event sequence that walks an object (a character, say)
-// to a destination and turns it toward something. It works on every physics step, and does
-// nothing until it is switched on: `StartMoving()` / `StartLooking()` (by name, so a
-// sequencer's CallAndAwait step can start it) or the fields `onMoving` / `onLooking`.
-//
-// Turning: toward `lookAtObject` (about the vertical axis only with `lockYAngle`), a spherical
-// interpolation by physics step time x `lookSpeed` each step. No lookAtObject: no turning.
-// Moving: straight toward `destinationPosition` (renewed from `destinationObject` each step)
-// at `moveSpeed` units per second, without overshooting; through the object's
-// CharacterController with `useCharacterController` (without one it sets the position, as
-// without the flag).
-//
-// Arrival, within `reachDistance`: with `stopWhenReach` moving and turning are switched off;
-// the message `sendMsgWhenReact` (when not empty) is sent to the object itself, receiver
-// optional; and `source` is told once to go to its next event. Without stopWhenReach it
-// arrives again on every step: the message repeats, while `stopSending` keeps the sequence
-// from being told twice. Whoever restarts it for a new move clears stopSending (StartMoving
-// does).
+// to a destination and turns it toward something, on every physics step once it is switched
+// on: `StartMoving()` / `StartLooking()` (by name, so a sequencer's CallAndAwait step can
+// start it) or the fields `onMoving` / `onLooking`. Turning, moving and what an arrival does
+// are in the folder's README ("Cutscenes and event cameras").
 #include <glm/vec3.hpp>
 #include <string>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "checkpoints/text_dialogue.h"
+#include "checkpoints/dialogue_text.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/type_info.h"

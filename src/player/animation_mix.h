@@ -1,20 +1,9 @@
 #pragma once
-// Two set-ups of a model's legacy Animation clips, made once when they start. Both address the
-// clips' states by the clips' names.
-//
-// UpperBodyAnimationMixC: limits clips to the upper body. The model is `mainModel`, else the
-// main model of the CharacterStatus on the same object. For each clip of `animationFile` in
-// order, up to the first entry that is not assigned, the clip's state on the model's Animation
-// gets `upperBody` as a mixing transform, recursively: from then on the clip animates only
-// that bone and everything under it, and plays over whatever animates the rest.
-//
-// SetAnimationSpeedC: sets the playback speed of the clips of `animations` on `model`'s
-// Animation to `speed`. Without a model it writes "Please assign the model" and does nothing.
-//
-// Pieces that are missing never stop the game: a model without an Animation, a missing upper
-// body bone, or no model at all is one warning and nothing is changed; a clip that the model's
-// Animation does not hold is a warning and the others are still set up. SetAnimationSpeedC
-// skips an unassigned entry with a warning and goes on with the rest.
+// Two set-ups of a model's legacy Animation clips, made once when they start, addressing the
+// clips' states by the clips' names: UpperBodyAnimationMixC limits clips to the upper body,
+// SetAnimationSpeedC sets their playback speed. Missing pieces never stop the game: each is a
+// warning and the rest is still set up (the folder's README, "Small behaviours", has the
+// cases).
 #include <vector>
 
 #include "platform/anim/animation_clip.h"

@@ -1,23 +1,17 @@
 #include "player/player_types.h"
 
 #include "platform/core/type_registry.h"
-#include "player/aim_controller.h"
 #include "player/animation_mix.h"
-#include "player/camera_follow.h"
+#include "player/cameras.h"
 #include "player/cursor_lock.h"
-#include "player/look_at_camera.h"
-#include "player/minimap_on_off_c.h"
-#include "player/mount_legacy_c.h"
-#include "player/movement.h"
 #include "player/player_controller.h"
 #include "player/ride_on_off.h"
 #include "player/teleporter_c.h"
 #include "player/texture_selector.h"
-#include "player/unparent.h"
-#include "player/control_mode_switch.h"
-#include "player/controls_shift.h"
+#include "player/touch_controls.h"
 #include "player/travone_enter_exit_car.h"
 #include "player/travone_enter_exit_player.h"
+#include "player/unparent.h"
 
 namespace outrider {
 

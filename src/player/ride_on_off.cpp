@@ -173,4 +173,15 @@ void RideOnOff::setActive(const engine::Ref<engine::GameObject>& field, const ch
     if (engine::GameObject* o = object(field, fieldName, step)) o->setActive(active);
 }
 
+// ---- MountLegacyC ----
+
+void MountLegacyC::describe(engine::TypeInfo<MountLegacyC>& t) {
+    t.name("MountLegacyC")
+        .field("idleAnimation", &MountLegacyC::idleAnimation)
+        .field("movingAnimation", &MountLegacyC::movingAnimation)
+        .field("getOnAnimation", &MountLegacyC::getOnAnimation)
+        .field("getOffAnimation", &MountLegacyC::getOffAnimation)
+        .field("ridingAnimation", &MountLegacyC::ridingAnimation);
+}
+
 }  // namespace outrider

@@ -1,31 +1,12 @@
 #pragma once
-// RideOnOff: the switch between walking (and shooting) and riding, on the player character
-// next to its Rider, Animator and ThirdPersonInput, driven by one on-screen ride button.
-//
-// The ride key (`rideKey`, "r" by default; a game controller's Y holds it) presses the button
-// from the keyboard. Each press (`RideOn`) tests the rider twice, independently: when it can mount,
-// the get-on sequence starts; when it can dismount, the get-off sequence starts.
-//   Get on:  the animator takes `RiderAC`; the horse's colliders are switched off and on again;
-//            `riding` is set on the input; the horse camera replaces the on-foot camera; after
-//            0.5 s (scaled) the rider's mount toggle starts mounting and the riding controls
-//            replace the on-foot controls.
-//   Get off: the rider's mount toggle starts dismounting; after 2 s (scaled) the animator takes
-//            `shooterAC`, `riding` is cleared, the on-foot camera replaces the horse camera and
-//            the on-foot controls replace the riding controls.
-// The sequences do not look at the rider again after their wait. A press while one of them
-// waits is ignored: a get-on started during the 2 s of getting off would be undone by the
-// get-off's last step (on-foot camera and controls with the rider seated), and a second get-on
-// would only run the first one's steps again.
-//
-// A press with neither to do, far from the horse on foot, calls the rider's stored mount to
-// come (the rider's toggle) and says so on the HUD's message line ("Your horse is coming");
-// with no stored mount, or one that is ridden or gone, it does nothing.
-// The mode lives in the rider, the animator, the input flag and which objects are active.
-//
-// Every field and the three components beside it are scene content; a step whose piece is
-// missing is skipped with a warning naming the object and what is missing.
+// Riding: RideOnOff switches the player between walking (and shooting) and riding, on the
+// player character next to its Rider, Animator and ThirdPersonInput, driven by one on-screen
+// ride button (or the ride key); MountLegacyC is the clip set of a mount. The two sequences,
+// what a press does when neither applies, and the cases decided along the way are in the
+// folder's README ("Riding").
 #include <string>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/routine.h"
@@ -40,6 +21,11 @@ class ThirdPersonInput;
 
 namespace outrider {
 
+// RideOnOff: each press (`RideOn`) tests the rider twice, independently: when it can mount the
+// get-on sequence starts, when it can dismount the get-off sequence starts; a press while one
+// of them waits is ignored. Every field and the three components beside it are scene content;
+// a step whose piece is missing is skipped with a warning naming the object and what is
+// missing.
 class RideOnOff : public engine::Behaviour {
 public:
     engine::AnimatorController RiderAC;    // the character's controller while riding
@@ -55,7 +41,7 @@ public:
     void onDisable() override;
     // The ride button.
     void RideOn();
-    // Whether a press would act now: get on, get off, or call the stored mount (see above).
+    // Whether a press would act now: get on, get off, or call the stored mount (`callableMount`).
     // The HUD shows the ride button only while it would.
     bool canAct() const;
     // A get-on or get-off sequence is waiting.
@@ -84,6 +70,21 @@ private:
 
     // Sequences started and not yet at their end (a deactivation ends them: see onDisable).
     int sequencesWaiting_ = 0;
+};
+
+// MountLegacyC: the legacy clip set of a mount of the action-RPG toolkit. Its mount
+// controller cross-fades the mount model between the idle clip (standing) and the moving clip
+// (moving), plays the get-on and get-off clips, and stops the riding clip when the rider gets
+// off. A plain record, held by the mount controller as scene data.
+struct MountLegacyC {
+    engine::AnimationClip idleAnimation;
+    engine::AnimationClip movingAnimation;
+    engine::AnimationClip getOnAnimation;
+    engine::AnimationClip getOffAnimation;
+    engine::AnimationClip ridingAnimation;
+
+    friend bool operator==(const MountLegacyC&, const MountLegacyC&) = default;
+    static void describe(engine::TypeInfo<MountLegacyC>& t);
 };
 
 }  // namespace outrider

@@ -1,28 +1,10 @@
 #pragma once
 // Travone_EnterExitCar: sits on every drivable car, beside its CarController, and moves the
-// on-foot player into and out of it.
-//
-// Entering ("Act", a message sent by name with the player object) seats the player: the
-// player object goes under the car and is hidden, the driving camera and the driver model
-// are shown, the car takes the controls, the HUD switches to its vehicle canvas and the
-// running level hears "SitInCar". For `waitTime` seconds after an entry the car refuses a
-// new entry and the exit key (the cool-down).
-//
-// Leaving:
-// - by the settings' enter/exit key, while the car moves slower than 0.5 m/s: the player is
-//   put out at once, with no fade and no objective;
-// - by the HUD's get-out button, shown only while the car moves slower than 0.1 m/s: the
-//   screen fades in and out, the player is put out 1 s later, and the running level hears
-//   "GetOutofCar".
-// Either way the player stands at `getOutPosition` (a child "Get Out Position" made 1.5 m to
-// the car's left when none is set), upright, facing the way that point faces; the HUD shows
-// the on-foot controls again and the car part hidden on entry is shown again.
-//
-// With several cars in a scene, the get-out button is driven by the car that is occupied;
-// an empty car leaves it alone (it only hides it once, when it starts or is left).
-//
-// Every reference (the HUD and its widgets, the game manager and its running level, the
-// driving camera, the dashboard, the player) is optional: a missing one leaves its step out.
+// on-foot player into and out of it: entering on "Act" (a message sent by name with the player
+// object), leaving by the enter/exit key or the HUD's get-out button. Every reference (the HUD
+// and its widgets, the game manager and its running level, the driving camera, the dashboard,
+// the player) is optional: a missing one leaves its step out. Entry, the two ways out, the
+// cool-down and several cars in one scene are in the folder's README ("Cars").
 #include <string>
 
 #include "platform/core/behaviour.h"

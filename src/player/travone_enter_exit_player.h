@@ -1,26 +1,10 @@
 #pragma once
 // Travone_EnterExitPlayer: sits on the on-foot player and looks for a car in front of it.
-//
-// Every frame it casts a ray straight ahead of the player (from `rayHeight` above the
-// player's position for a third-person player, from the position itself for a first-person
-// one) up to `maxRayDistance`. While the ray meets a car (an object with a
-// Travone_EnterExitCar on it or above it) that nobody sits in, the HUD's sit-in button is
-// shown, while the player has the on-foot controls (the HUD's PlayerControls and HUD canvases
-// enabled: not during a scripted sequence, a quest offer or a pause); the frame the ray meets
-// anything else, or nothing, it is hidden. On the horse (the Rider beside it mounted or getting
-// on or off) no car is in sight: no button, and the key does nothing. The enter/exit key
-// of the car settings sends the car "Act" at once; the sit-in button fades the screen, takes
-// the on-foot controls away and sends "Act" a second later (the SitCar sequence).
-//
-// The ray passes through trigger volumes (checkpoints, quest givers, zones): they are
-// invisible, and a car standing in one is still the car the player looks at.
-//
-// With the keyboard controller type and `showGui` set, a key prompt is drawn on the
-// immediate-mode GUI ("Press ''f'' key to Get In").
-//
-// While this component is live it shows `TPSCamera` (the on-foot camera); when it stops being
-// live (the player got into a car and is hidden) it hides that camera and the sit-in button.
-// The player's removal (at death) hides only the button: the world stays seen from the camera.
+// Every frame it casts a ray straight ahead; while the ray meets a car nobody sits in, the
+// HUD's sit-in button shows (with the on-foot controls only), and the button or the enter/exit
+// key sends that car "Act". While live it shows the on-foot camera (`TPSCamera`). The ray's
+// rules, the horse, the key prompt and what happens at entry and death are in the folder's
+// README ("Cars").
 #include <string>
 
 #include "platform/core/behaviour.h"

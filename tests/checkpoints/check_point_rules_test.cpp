@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "checkpoints/check_point_system.h"
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
+#include "game/game_types.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/level_manager.h"
-#include "game/game_types.h"
 #include "mission/objective_manager.h"
 #include "platform/core/collider.h"
 #include "platform/core/detached_scene.h"

@@ -7,7 +7,7 @@
 
 #include "check_point_world.h"
 #include "checkpoints/check_point_system.h"
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
 #include "mission/level_manager.h"
 #include "platform/render/camera.h"
 

@@ -7,8 +7,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
-#include "checkpoints/event_camera.h"
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
 #include "platform/anim/animator.h"
 #include "platform/render/camera.h"
 #include "test_world.h"

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "checkpoints/event_camera.h"
-#include "checkpoints/level_start_cutscene.h"
+#include "checkpoints/cutscene_cameras.h"
 #include "checkpoints/moving_looking_event.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/character_controller.h"

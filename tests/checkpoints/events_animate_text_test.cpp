@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "checkpoints/animate_text.h"
+#include "checkpoints/dialogue_text.h"
 #include "checkpoints/global_condition.h"
 #include "checkpoints/player_activate_event.h"
 #include "platform/core/engine.h"

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "checkpoints/animate_text.h"
-#include "checkpoints/move_image.h"
+#include "checkpoints/dialogue_text.h"
 #include "checkpoints/player_activate_event.h"
-#include "checkpoints/show_tip.h"
+#include "checkpoints/screen_items.h"
 #include "platform/core/engine.h"
 #include "platform/packages/rpg/event_activator.h"
 #include "platform/physics/colliders.h"

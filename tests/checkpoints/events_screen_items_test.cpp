@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "checkpoints/move_image.h"
-#include "checkpoints/show_tip.h"
+#include "checkpoints/screen_items.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

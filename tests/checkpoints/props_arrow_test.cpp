@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "checkpoints/arrow_pointer.h"
+#include "checkpoints/checkpoint_chain.h"
 #include "game/game_types.h"
 #include "test_world.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checkpoints/simple_checkpoint.h"
+#include "checkpoints/checkpoint_chain.h"
 #include "game/game_types.h"
 #include "platform/ui/selectable.h"
 #include "test_world.h"

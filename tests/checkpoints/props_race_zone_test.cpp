@@ -7,10 +7,9 @@
 
 #include <string>
 
-#include "checkpoints/changeenv.h"
-#include "checkpoints/race_destination.h"
-#include "mission/gameplay_world.h"
+#include "checkpoints/level_zones.h"
 #include "game/game_types.h"
+#include "mission/gameplay_world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 

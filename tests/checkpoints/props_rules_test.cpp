@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "checkpoints/changeenv.h"
 #include "checkpoints/global_condition.h"
 #include "checkpoints/global_event_raiser.h"
-#include "checkpoints/race_destination.h"
+#include "checkpoints/level_zones.h"
 #include "checkpoints/transponder.h"
 #include "game/game_types.h"
 #include "platform/core/detached_scene.h"

@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/bullet.h"
-#include "combat/bullet_child_get_damage_c.h"
-#include "combat/bullet_set_parent_c.h"
-#include "combat/bullet_shot_c.h"
-#include "combat/delay_bullet_move.h"
+#include "combat/projectiles.h"
 #include "platform/packages/rpg/bullet_status.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/physics/colliders.h"

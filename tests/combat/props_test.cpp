@@ -7,13 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/auto_add_force.h"
-#include "combat/auto_set_rotation.h"
-#include "combat/destroy_object_c.h"
-#include "combat/dont_destroy_onload_c.h"
-#include "combat/rotate_object_c.h"
-#include "combat/shake_camera_c.h"
-#include "combat/up_down_object_c.h"
+#include "combat/props.h"
 #include "platform/packages/rpg/follow_camera.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"

@@ -14,7 +14,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "combat/bullet_shot_c.h"
+#include "combat/projectiles.h"
 #include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "checkpoints/race_destination.h"
-#include "combat/avoid_object.h"
+#include "checkpoints/level_zones.h"
+#include "combat/hazard_areas.h"
 #include "flow_world.h"
 #include "game/game_types.h"
 #include "platform/packages/rpg/character_status.h"

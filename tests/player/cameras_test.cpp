@@ -12,9 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/packages/virtualinput/virtual_button.h"
 #include "platform/render/camera.h"
-#include "player/aim_controller.h"
-#include "player/camera_follow.h"
-#include "player/look_at_camera.h"
+#include "player/cameras.h"
 #include "player/player_controller.h"
 #include "test_world.h"
 

@@ -21,7 +21,7 @@
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
-#include "player/controls_shift.h"
+#include "player/touch_controls.h"
 #include "player/travone_enter_exit_car.h"
 #include "player/travone_enter_exit_player.h"
 
