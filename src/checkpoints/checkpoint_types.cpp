@@ -7,7 +7,6 @@
 #include "checkpoints/cutscene_manager.h"
 #include "checkpoints/dialogue_text.h"
 #include "checkpoints/global_condition.h"
-#include "checkpoints/global_event_raiser.h"
 #include "checkpoints/level_npc.h"
 #include "checkpoints/level_zones.h"
 #include "checkpoints/moving_looking_event.h"

@@ -1,4 +1,7 @@
 #pragma once
+// The game-wide event variables and freeze flags, one GlobalConditions record per engine,
+// shared across scenes, with the components that watch and raise the variables.
+//
 // GlobalConditionC: a watcher of the game-wide event variables. When the variable `eventId`
 // reaches `conditionValue` it spawns, enables or deletes `targetObject` (or only sends it a
 // message), and by default removes its own object afterwards.
@@ -11,6 +14,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/type_info.h"
 
 namespace outrider {
 
@@ -84,6 +88,36 @@ private:
     // Runtime state: the condition held with destroyWhenPass, so the object is on its way
     // out and no further check runs in the frame that remains.
     bool leaving_ = false;
+};
+
+// GlobalEventRaiser: what content raises a game-wide event variable with, so the
+// GlobalConditionC watching it acts. `Raise()` sets `GlobalConditions::eventVar[eventId]` to
+// `value`; anything that calls operations by name can call it: a CallAFunction checkpoint
+// (the raiser sits on the level object, which the checkpoint's message reaches), an event
+// sequence's Call step or `onFinished`, a button.
+//
+// The variables are the engine's GlobalConditions, which GlobalConditionC reads: they keep
+// their values for the engine's whole run, across levels and scene loads, so a level played
+// again finds its event already raised.
+//
+// An `eventId` outside 0 to 19 names no variable: `Raise()` writes one error line
+// ("GlobalEventRaiser on '<object>': eventId <id> is outside 0 to 19") and raises nothing, and
+// the checker reports it as a problem.
+class GlobalEventRaiser : public engine::Behaviour {
+public:
+    // Index into GlobalConditions::eventVar, 0 to 19.
+    int eventId = 1;
+    // The value the variable gets; a GlobalConditionC acts once it is at least its
+    // conditionValue.
+    int value = 1;
+
+    void Raise();
+
+    static void describe(engine::TypeInfo<GlobalEventRaiser>& t);
+
+private:
+    // Runtime state: the out-of-range line was written.
+    bool reported_ = false;
 };
 
 }  // namespace outrider

@@ -1,30 +1,10 @@
 #pragma once
 // PlayerActivateEvent: lets the player set off a scripted event by looking at it. Every frame
 // it casts a short ray straight ahead of its object; while the ray meets an object tagged
-// "TriggerEvent" the key prompt "[e] Check" is drawn at the bottom centre of the screen, and
-// the trigger key asks that object's EventActivator to set its event off.
-//
-// The ray sees through the colliders of `player`'s hierarchy (the player's body, what the
-// player carries, the mount it sits on): they never hide what is in front of the player,
-// wherever on the player this component sits. (A ray starting inside a collider never meets
-// that one anyway; this also covers a ray that starts outside the body and would cross it, or
-// a collider the player holds in front of it.) While `GlobalConditions::freezeAll` is set the
-// component does nothing and draws no prompt.
-//
-// The prompt is drawn over a dark backing, in `textStyle` (by default 28 px, centred), so it
-// reads on a bright sky at any window size; its text is "[" key "] Check" on the rectangle
-// (screen width / 2 - 50, screen height - 65, 100 x 50), and the backing spans the text.
-//
-// On a touch screen the HUD's `talkButton` does what the key does: it is shown exactly while
-// the prompt shows, and a press types the trigger key (a press and release of it, queued for
-// the next frame), so everything that listens for the key takes the touch for it: this
-// component checks the event, and a dialogue line being read shows whole or closes.
-//
-// `triggerKey` must be a key name of the input system ("e", "f", "return"); any other text is
-// reported once at start ("PlayerActivateEvent on '<object>': triggerKey '<key>' is not a key
-// name") and the key never activates. The content checker reports it as a problem, and warns
-// about any "TriggerEvent" object in the scene without an EventActivator (checking one only
-// writes "'<object>' is tagged TriggerEvent but has no EventActivator").
+// "TriggerEvent" the key prompt "[e] Check" shows (with the HUD's Talk button on a touch
+// screen), and the trigger key asks that object's EventActivator to set its event off. What
+// the ray sees through, how the prompt is drawn and what the checker reports: the folder's
+// README, "Player-activated events and text".
 #include <optional>
 #include <string>
 

@@ -1,9 +1,8 @@
 #include "combat/combat_types.h"
 
-#include "combat/gain_exp_c.h"
+#include "combat/player_effects.h"
 #include "combat/hazard_areas.h"
 #include "combat/health_bar_c.h"
-#include "combat/ignore_player_collision_c.h"
 #include "combat/projectiles.h"
 #include "combat/props.h"
 #include "combat/respawn_monster_c.h"

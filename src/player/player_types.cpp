@@ -6,12 +6,11 @@
 #include "player/cursor_lock.h"
 #include "player/player_controller.h"
 #include "player/ride_on_off.h"
-#include "player/teleporter_c.h"
+#include "player/scene_travel.h"
 #include "player/texture_selector.h"
 #include "player/touch_controls.h"
 #include "player/travone_enter_exit_car.h"
 #include "player/travone_enter_exit_player.h"
-#include "player/unparent.h"
 
 namespace outrider {
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "checkpoints/global_condition.h"
-#include "checkpoints/global_event_raiser.h"
 #include "game/game_types.h"
 #include "test_world.h"
 

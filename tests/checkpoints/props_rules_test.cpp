@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "checkpoints/global_condition.h"
-#include "checkpoints/global_event_raiser.h"
 #include "checkpoints/level_zones.h"
 #include "checkpoints/transponder.h"
 #include "game/game_types.h"

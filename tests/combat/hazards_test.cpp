@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "checkpoints/global_condition.h"
-#include "combat/gain_exp_c.h"
+#include "combat/player_effects.h"
 #include "combat/hazard_areas.h"
-#include "combat/ignore_player_collision_c.h"
 #include "combat/respawn_monster_c.h"
 #include "mission/gameplay_world.h"
 #include "platform/packages/rpg/character_status.h"

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/gain_exp_c.h"
+#include "combat/player_effects.h"
 #include "combat/hazard_areas.h"
-#include "combat/ignore_player_collision_c.h"
 #include "combat/respawn_monster_c.h"
 #include "combat/spawn_pet_c.h"
 #include "combat/spawn_player_c.h"

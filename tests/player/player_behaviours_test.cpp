@@ -12,8 +12,7 @@
 #include "platform/packages/rpg/character_status.h"
 #include "player/cameras.h"
 #include "player/cursor_lock.h"
-#include "player/teleporter_c.h"
-#include "player/unparent.h"
+#include "player/scene_travel.h"
 #include "test_world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "player/teleporter_c.h"
+#include "player/scene_travel.h"
 
 #include "checkpoints/global_condition.h"
 #include "game_common/content_rules.h"
@@ -54,6 +54,23 @@ void TeleporterC::ChangeMap() {
     for (engine::GameObject* mount : e.findAllWithTag(kMountTag))
         e.sendMessage(*mount, "DestroySelf", {}, engine::SendOptions::DontRequireReceiver);
     e.scenes().loadScene(teleportToMap);
+}
+
+void Unparent::describe(engine::TypeInfo<Unparent>& t) {
+    t.name("Unparent").field("player", &Unparent::player);
+}
+
+void Unparent::start() {
+    engine::Engine& e = engine();
+    transform().setParent(nullptr, true);
+    if (!player) {
+        if (engine::GameObject* found = e.findWithTag("Player")) player = *found;
+    }
+    e.keepAcrossLoads(gameObject());
+}
+
+void Unparent::update() {
+    if (!player && !gameObject().removalPending()) engine().destroy(gameObject());
 }
 
 }  // namespace outrider

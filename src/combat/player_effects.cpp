@@ -1,12 +1,27 @@
-#include "combat/ignore_player_collision_c.h"
+#include "combat/player_effects.h"
 
 #include <string>
 
 #include "checkpoints/global_condition.h"
 #include "platform/core/engine.h"
+#include "platform/packages/rpg/character_status.h"
 #include "platform/physics/physics.h"
 
 namespace outrider {
+
+void GainEXPC::describe(engine::TypeInfo<GainEXPC>& t) {
+    t.name("GainEXPC").field("expGain", &GainEXPC::expGain);
+}
+
+void GainEXPC::start() {
+    player = engine().findWithTag("Player");
+    if (!player) return;
+    if (auto* status = player->getComponent<engine::CharacterStatus>())
+        status->gainEXP(expGain);
+    else
+        engine().log().warning("GainEXPC on '" + name() + "': the player '" + player->name() +
+                               "' has no CharacterStatus to take the experience");
+}
 
 namespace {
 
