@@ -108,7 +108,6 @@ void GlobalConditionC::check() {
     }
 }
 
-
 namespace {
 
 void checkRaiser(const GlobalEventRaiser& self, engine::RuleReport& report) {

@@ -5,10 +5,10 @@
 //
 // At start it registers its level's completion key (the level object's name) in the store
 // with 0 when the key is missing. Whatever enters its trigger makes it the current giver
-// (the engine's `QuestGiverChoice`); the player on foot then gets the quest panel, a mount gets told to
-// dismount, and anything else changes nothing more.
-#include "platform/core/behaviour.h"
+// (the engine's `QuestGiverChoice`); the player on foot then gets the quest panel, a mount gets
+// told to dismount, and anything else changes nothing more.
 #include "mission/quest_giver.h"
+#include "platform/core/behaviour.h"
 #include "platform/core/contacts.h"
 
 namespace outrider {

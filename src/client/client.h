@@ -10,8 +10,8 @@
 // events into the engine's input), then `engine.runFrame(dt)`, which draws and shows it.
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -33,7 +33,7 @@ struct ClientOptions {
     bool vsync = true;
     std::filesystem::path fontFile;       // empty: the system's DejaVu Sans
     std::filesystem::path screenshotDir;  // where screenshots go; empty: refused
-    std::ostream* faults = nullptr;  // screenshots not saved, pictures not drawn; null: stderr
+    std::ostream* faults = nullptr;       // screenshots not saved, pictures not drawn; null: stderr
 };
 
 // Whether a window can be opened here; `why` says what is missing when not (window.cpp).

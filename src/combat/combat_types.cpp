@@ -1,8 +1,8 @@
 #include "combat/combat_types.h"
 
-#include "combat/player_effects.h"
 #include "combat/hazard_areas.h"
 #include "combat/health_bar_c.h"
+#include "combat/player_effects.h"
 #include "combat/projectiles.h"
 #include "combat/props.h"
 #include "combat/respawn_monster_c.h"

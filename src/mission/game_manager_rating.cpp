@@ -1,8 +1,8 @@
 // Rating the app and the adverts of the game flow.
+#include "game_common/game_settings.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
 #include "mission/lvl.h"
-#include "game_common/game_settings.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/packages/ads/adverts.h"

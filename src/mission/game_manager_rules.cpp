@@ -23,8 +23,7 @@ void checkGameManager(const GameManager& self, engine::RuleReport& report) {
                                "'; the level switcher and the quest givers find the "
                                "GameManager by the tag 'GameManager'");
     assigned(self.hudPopupManager, "hudPopupManager", report);
-    if (assigned(self.Player, "Player", report) &&
-        !self.Player->gameObject().compareTag("Player"))
+    if (assigned(self.Player, "Player", report) && !self.Player->gameObject().compareTag("Player"))
         report.problem("Player", "object '" + self.Player->gameObject().name() + "' is tagged '" +
                                      self.Player->gameObject().tag() +
                                      "'; quest givers open the quest panel only for 'Player'");

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mission/audio_manager.h"
 #include "game_common/content_rules.h"
 #include "game_common/store_keys.h"
+#include "mission/audio_manager.h"
 #include "mission/fail_reasons.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"

@@ -113,7 +113,8 @@ TEST(ScriptParse, RefusesEachBadLineNamingFileAndLine) {
         {"move Player/ 1 2 3", "'move': 'Player/' is not an object path (names joined by '/')"},
         {"load", "'load' takes a scene name"},
         // Screenshot names become file names in the client's folder.
-        {"screenshot", "'screenshot' takes a name of letters, digits, '-' and '_' (up to 64), not ''"},
+        {"screenshot",
+         "'screenshot' takes a name of letters, digits, '-' and '_' (up to 64), not ''"},
         {"screenshot ../menu",
          "'screenshot' takes a name of letters, digits, '-' and '_' (up to 64), not '../menu'"},
         {"screenshot the menu",

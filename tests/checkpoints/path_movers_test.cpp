@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "checkpoints/path_movers.h"
+#include "game/game_types.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
-#include "game/game_types.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_surface.h"

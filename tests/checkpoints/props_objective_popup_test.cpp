@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "checkpoints/control_objectives.h"
-#include "mission/gameplay_world.h"
 #include "game/game_types.h"
+#include "mission/gameplay_world.h"
 
 namespace {
 

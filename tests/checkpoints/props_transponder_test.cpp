@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "checkpoints/transponder.h"
-#include "mission/gameplay_world.h"
 #include "game/game_types.h"
+#include "mission/gameplay_world.h"
 
 namespace {
 

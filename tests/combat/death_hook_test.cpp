@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "combat/death_hook.h"
-#include "mission/gameplay_world.h"
 #include "game/game_types.h"
+#include "mission/gameplay_world.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/companion_ai.h"
 #include "platform/packages/rpg/enemy_ai.h"

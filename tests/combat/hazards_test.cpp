@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "checkpoints/global_condition.h"
-#include "combat/player_effects.h"
 #include "combat/hazard_areas.h"
+#include "combat/player_effects.h"
 #include "combat/respawn_monster_c.h"
 #include "mission/gameplay_world.h"
 #include "platform/packages/rpg/character_status.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/player_effects.h"
 #include "combat/hazard_areas.h"
+#include "combat/player_effects.h"
 #include "combat/respawn_monster_c.h"
 #include "combat/spawn_pet_c.h"
 #include "combat/spawn_player_c.h"

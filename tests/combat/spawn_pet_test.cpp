@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "combat/spawn_pet_c.h"
-#include "mission/gameplay_world.h"
 #include "game/game_types.h"
+#include "mission/gameplay_world.h"
 #include "platform/packages/rpg/bullet_status.h"
 #include "platform/packages/rpg/character_status.h"
 #include "platform/packages/rpg/companion_ai.h"

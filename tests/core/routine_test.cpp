@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledTiming,
                                  return s;
                              };
                              const TimingCase& c = param.param;
-                             return "scale_" + number(c.scale) + "_frame_" +
-                                    number(c.frameTime) + "s_wait_" + number(c.seconds) + "s";
+                             return "scale_" + number(c.scale) + "_frame_" + number(c.frameTime) +
+                                    "s_wait_" + number(c.seconds) + "s";
                          });
 
 TEST(Routines, FirstStepRunsInsideStartRoutineAndAWaitNeverEndsInItsOwnFrame) {

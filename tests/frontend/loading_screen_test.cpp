@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "frontend/loading_bar_script.h"
-#include "game_content.h"
 #include "game/game_types.h"
+#include "game_content.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"

@@ -9,8 +9,8 @@
 
 #include "frontend/charactere.h"
 #include "frontend/level_selection_screen.h"
-#include "game_content.h"
 #include "game/game_types.h"
+#include "game_content.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"

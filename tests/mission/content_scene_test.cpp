@@ -10,9 +10,9 @@
 
 #include "checkpoints/level_npc.h"
 #include "frontend/charactere.h"
+#include "game/game_types.h"
 #include "game_content.h"
 #include "mission/level_manager.h"
-#include "game/game_types.h"
 #include "mission/objective_manager.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/checker.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay_world.h"
 #include "game_common/game_settings.h"
+#include "gameplay_world.h"
 
 namespace flowtest {
 

@@ -56,9 +56,7 @@ struct HudScene {
 
 // The whole gameplay scene, with the vehicle controls on so that leaving them alone shows.
 struct Gameplay : testworld::GameplayWorld {
-    Gameplay() {
-        vehicleCanvas->setEnabled(true);
-    }
+    Gameplay() { vehicleCanvas->setEnabled(true); }
     std::string briefing() const { return questText->text; }
 };
 

@@ -185,7 +185,7 @@ TEST_P(MovedByCode, AgentContinuesFromThereToTheSameDestination) {
 INSTANTIATE_TEST_SUITE_P(Ways, MovedByCode, testing::Values(Move::Transform, Move::Warp),
                          [](const testing::TestParamInfo<Move>& param) {
                              return std::string(param.param == Move::Transform ? "Transform"
-                                                                              : "Warp");
+                                                                               : "Warp");
                          });
 
 TEST(NavMeshAgent, DisabledAgentStopsAndLeavesTheCrowd) {

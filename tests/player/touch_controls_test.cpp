@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "checkpoints/level_npc.h"
+#include "game/game_types.h"
 #include "game_content.h"
 #include "mission/hud_popup_manager.h"
-#include "game/game_types.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"

@@ -33,7 +33,8 @@ bool writeFramebufferPng(const std::filesystem::path& file, glm::ivec2 size, std
     // The alpha channel is dropped: the window shows no transparency.
     const std::size_t pixels = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
     std::vector<unsigned char> rgb(pixels * 3);
-    for (std::size_t i = 0; i < pixels; ++i) std::memcpy(rgb.data() + i * 3, rgba.data() + i * 4, 3);
+    for (std::size_t i = 0; i < pixels; ++i)
+        std::memcpy(rgb.data() + i * 3, rgba.data() + i * 4, 3);
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     if (!stbi_write_png(file.string().c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {

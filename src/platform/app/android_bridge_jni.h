@@ -37,9 +37,10 @@
 //     }
 //
 // (in place of the recording bridge: the Android program makes its runtime with
-// `RuntimeOptions::recordAndroidCalls` off). The game thread need not be the Java thread that started it: the bridge attaches
-// the thread it is used on to the VM when it is not attached yet, and detaches it again when
-// it is destroyed on that thread. Main thread only, like every engine service.
+// `RuntimeOptions::recordAndroidCalls` off). The game thread need not be the Java thread that
+// started it: the bridge attaches the thread it is used on to the VM when it is not attached yet,
+// and detaches it again when it is destroyed on that thread. Main thread only, like every engine
+// service.
 //
 // Every Java object handed out (a new object, a returned object, a static field's object) is
 // held as a global reference until the bridge is destroyed; the same Java object handed out

@@ -115,7 +115,8 @@ public:
     template <class T>
     T* findRecord() const {
         for (const auto& [type, r] : records_)
-            if (type == std::type_index(typeid(T))) return &static_cast<RecordOf<T>*>(r.get())->value;
+            if (type == std::type_index(typeid(T)))
+                return &static_cast<RecordOf<T>*>(r.get())->value;
         return nullptr;
     }
 

@@ -73,9 +73,7 @@ public:
     virtual bool hasScene(std::string_view) const { return true; }
     // The roots of another scene of the content, built for the check (for rules across
     // scenes); null when there is no such scene or the scenes are not known here.
-    virtual const std::vector<GameObject*>* rootsOfScene(std::string_view) const {
-        return nullptr;
-    }
+    virtual const std::vector<GameObject*>* rootsOfScene(std::string_view) const { return nullptr; }
 
 protected:
     ~RuleReport() = default;

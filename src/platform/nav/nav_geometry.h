@@ -6,8 +6,9 @@
 // is switched on, on an object active in the hierarchy and not about to be removed, under the
 // roots of the active scene and the objects kept across loads, unless the object or one above
 // it carries a Rigidbody or a CharacterController (it moves, so it is no ground to plan on) or
-// a NavMeshAgent (an agent's own body must not cut a hole in the mesh it walks on). Poses are world poses: position, rotation and
-// the lossy scale, with the collider's centre scaled too, as physics places them.
+// a NavMeshAgent (an agent's own body must not cut a hole in the mesh it walks on). Poses are world
+// poses: position, rotation and the lossy scale, with the collider's centre scaled too, as physics
+// places them.
 //
 // Each collider is one convex shape, rasterized as a solid (every voxel column it covers is
 // filled from its lowest to its highest surface), so no agent plans through the inside of a

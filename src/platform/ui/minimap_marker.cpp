@@ -1,5 +1,5 @@
-#include "platform/core/game_object.h"
 #include "platform/ui/minimap_marker.h"
+#include "platform/core/game_object.h"
 
 namespace engine {
 

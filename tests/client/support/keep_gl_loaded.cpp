@@ -10,8 +10,8 @@
 namespace {
 
 const bool kept = [] {
-    for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "libEGL.so.1",
-                                "libEGL_mesa.so.0", "libGLESv2.so.2", "libglapi.so.0"})
+    for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
+                                "libGLESv2.so.2", "libglapi.so.0"})
         dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     // Mesa's software driver, where the drivers live on Debian.
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);

@@ -21,7 +21,7 @@ constexpr float kCloseEnough = 0.1f;      // past the approach distance that sti
 constexpr float kReachSlack = 1.f;        // past the approach distance that a blow still reaches
 constexpr float kReaim = 0.5f;            // a target that moved this far gets a new path
 constexpr float kArrivalSlack = 0.05f;
-constexpr float kStill = 0.05f;  // metres per second below which a walker has stopped
+constexpr float kStill = 0.05f;      // metres per second below which a walker has stopped
 constexpr float kShotForward = 1.f;  // where a shot leaves without an attack point
 constexpr float kShotHeight = 1.2f;
 

@@ -3,15 +3,15 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/packages/rpg/ai_mode_set.h"
-#include "platform/packages/rpg/companion_ai.h"
-#include "platform/packages/rpg/enemy_ai.h"
 #include "platform/packages/rpg/bullet_status.h"
 #include "platform/packages/rpg/character_status.h"
-#include "platform/packages/rpg/fall_damage.h"
-#include "platform/packages/rpg/ui_master.h"
+#include "platform/packages/rpg/companion_ai.h"
+#include "platform/packages/rpg/enemy_ai.h"
 #include "platform/packages/rpg/event_sequencer.h"
+#include "platform/packages/rpg/fall_damage.h"
 #include "platform/packages/rpg/follow_camera.h"
 #include "platform/packages/rpg/player_attack.h"
+#include "platform/packages/rpg/ui_master.h"
 
 namespace engine {
 
