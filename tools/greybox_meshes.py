@@ -68,6 +68,7 @@ PLAYER_MATERIAL = {"asset": "materials/player"}
 QUEST_GIVER = [1, 0.55, 0.1, 1]
 QUEST_RING = [1, 0.8, 0.2, 0.35]
 CHECKPOINT = [0.65, 1, 0.2, 0.35]
+CHECKPOINT_RING = [0.7, 1, 0.25, 0.9]
 PORTAL = [0.65, 0.35, 1, 0.35]
 FINISH = [1, 1, 1, 0.3]
 ARROW = [1, 0.85, 0.1, 1]
@@ -102,6 +103,17 @@ class fit:
 
     def __init__(self, kind, color):
         self.kind, self.color = kind, color
+
+
+class ground_ring:
+    """A ring on the ground round the object's own collider: its footprint's width and depth,
+    a few centimetres over the collider's bottom. What marks a trigger a player walks into
+    without a see-through volume the camera can end up inside."""
+
+    LIFT = 0.05  # over the paving layers, so it never flickers against them
+
+    def __init__(self, color):
+        self.color = color
 
 
 def thing(name, pos=(0, 0, 0), look=None, rot=None, children=()):
@@ -302,7 +314,7 @@ def type_rule(o):
     """The look of an object by its components, for objects no path entry names."""
     types = [c["type"] for c in o.get("components", [])]
     if "CheckPointSystem" in types:
-        return fit("Box", CHECKPOINT)
+        return ground_ring(CHECKPOINT_RING)
     if "Transponder" in types:
         return fit("Box", PORTAL)
     if "LevelNPC" in types:
@@ -608,6 +620,10 @@ def fitted(look, o, path, where):
         size = [d, d, d]
     else:
         size = [d, float(collider.get("height", 2)), d]
+    if isinstance(look, ground_ring):
+        bottom = center[1] - size[1] / 2
+        return mesh("Ring", look.color, (size[0], 0, size[2]),
+                    (center[0], bottom + ground_ring.LIFT, center[2]))
     return mesh(look.kind, look.color, size, center)
 
 

@@ -195,8 +195,26 @@ def music():
     return buf
 
 
+def tick():
+    """The clock's last ten seconds: a short dry wood-block knock, one per second."""
+    buf = silence(0.08)
+    add_note(buf, 0, 0.08, 1250, sine, gain=0.6, attack=0.001, release=0.02, decay=55)
+    add_note(buf, 0, 0.08, 2500, sine, gain=0.2, attack=0.001, release=0.02, decay=90)
+    return buf
+
+
+def bite():
+    """The player is bitten: a low thud under a falling snarl, short enough to repeat."""
+    buf = silence(0.3)
+    add_note(buf, 0, 0.3, 150, soft_square, gain=0.5, attack=0.002, release=0.08,
+             decay=10, glide_to=70)
+    add_note(buf, 0, 0.12, 520, soft_square, gain=0.25, attack=0.002, release=0.04,
+             decay=25, glide_to=260)
+    return buf
+
+
 SOUNDS = {"click": click, "popup": popup, "task": task, "correct": correct, "wrong": wrong,
-          "win": win, "lose": lose, "music": music}
+          "win": win, "lose": lose, "music": music, "tick": tick, "bite": bite}
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "combat/combat_types.h"
 
+#include "combat/combat_feedback.h"
 #include "combat/hazard_areas.h"
 #include "combat/health_bar_c.h"
 #include "combat/player_effects.h"
@@ -13,6 +14,7 @@
 #include "combat/rpg_widgets.h"
 #include "combat/spawn_pet_c.h"
 #include "combat/spawn_player_c.h"
+#include "combat/world_label.h"
 #include "platform/core/type_registry.h"
 
 namespace outrider {
@@ -38,6 +40,8 @@ void registerCombatTypes() {
     r.add<DestroyObjectC>();
     r.add<DontDestroyOnloadC>();
     r.add<ShakeCameraC>();
+    r.add<CombatFeedbackC>();
+    r.add<WorldLabelC>();
     r.add<HealthBarC>();
     r.add<ItemDataC>();
     r.add<ItemDataC::Usable>();

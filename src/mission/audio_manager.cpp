@@ -18,7 +18,8 @@ void AudioManager::describe(engine::TypeInfo<AudioManager>& t) {
         .field("popUpSound", &AudioManager::popUpSound)
         .field("TaskSound", &AudioManager::TaskSound)
         .field("correct", &AudioManager::correct)
-        .field("wrong", &AudioManager::wrong);
+        .field("wrong", &AudioManager::wrong)
+        .field("Tick", &AudioManager::Tick);
 }
 
 }  // namespace outrider

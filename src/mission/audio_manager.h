@@ -21,6 +21,7 @@ public:
     engine::AudioClip TaskSound;   // an objective other than the last completed
     engine::AudioClip correct;     // not played by the mission flow
     engine::AudioClip wrong;       // not played by the mission flow
+    engine::AudioClip Tick;        // each of the clock's last ten seconds
 
     // Plays `ac` once on SoundSource. An unassigned clip (or no SoundSource) plays nothing.
     void PlaySound(const engine::AudioClip& ac);

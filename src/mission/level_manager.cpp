@@ -61,6 +61,10 @@ void LevelManager::start() {
     CurrentObjectiveCount = 0;
     ObjectiveCompleted = 0;
     ObjectiveCount = objectiveManager ? objectiveManager->getObjectivesCount() : 0;
+    if (hudPopupManager && hudPopupManager->TimeText)
+        clockTextColour_ = hudPopupManager->TimeText->color;
+    if (hudPopupManager && hudPopupManager->TimeBar)
+        clockBarColour_ = hudPopupManager->TimeBar->color;
     // The clock, the objective list and the guide arrow belong to a running level; free roam
     // goes without them.
     if (hudPopupManager) hudPopupManager->showLevelHUD(true);
@@ -83,8 +87,10 @@ void LevelManager::update() {
         const float fill = objectiveFullTime_ > 0.f ? ObjectiveTimer / objectiveFullTime_ : 0.f;
         hud->TimeBar->setFillAmount(std::clamp(fill, 0.f, 1.f));
     }
+    updateClockWarning();
     if (ObjectiveTimer <= 0.f) {
         UseTimer = false;
+        timeUp_ = true;
         TaskFailed(ObjectiveCompleted, failReasons::timeRanOut());
     }
 }
@@ -115,6 +121,7 @@ void LevelManager::TaskCompleted(const std::string& TaskName) {
         return;
     }
     GetObjective();
+    clockSet(true);
     if (HUD_PopupManager* hud = hudPopupManager.get(); hud && hud->ObjectiveList)
         hud->ObjectiveList->setValue(hud->ObjectiveList->value() + 1);
     if (AudioManager) AudioManager->PlaySound(AudioManager->TaskSound);
@@ -151,6 +158,7 @@ void LevelManager::ResetTimer() {
     HUD_PopupManager* hud = hudPopupManager.get();
     if (hud && hud->TimeText) hud->TimeText->text = fmt::format("{} : {}", minute, Seconds);
     if (hud && hud->TimeBar) hud->TimeBar->setFillAmount(1.f);
+    clockSet(false);
 }
 
 int LevelManager::getLevelNumber() {

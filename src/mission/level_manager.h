@@ -22,6 +22,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_info.h"
+#include "platform/ui/gui.h"
 
 namespace outrider {
 
@@ -73,6 +74,19 @@ public:
     void start() override;
     // The countdown, while `UseTimer` is on.
     void update() override;
+    // The clock's own banners (level_manager_clock.cpp): "Time's up!" from the moment the
+    // countdown runs out until the failure popup, and the new time for a moment when an
+    // objective sets the clock again.
+    void onGUI(engine::Gui& gui) override;
+
+    // The clock reads as a warning (its colour, one tick a second) from this many seconds left.
+    static constexpr float kClockWarningSeconds = 10.f;
+    // What the banners say and how long the clock's notice stays (scaled seconds).
+    static constexpr const char* kTimeUpText = "Time's up!";
+    static constexpr double kClockNoticeSeconds = 3.0;
+    // The clock's notice for an objective that sets a new time, "New time 1 : 30".
+    std::string clockNotice() const;
+    bool timeUpShown() const { return timeUp_; }
 
     // Loads the objective at `CurrentObjectiveCount` (name and full time) and moves past it.
     void GetObjective();
@@ -111,6 +125,11 @@ private:
     // Shows the briefing widgets for where the opening has got to (none while held).
     void showBriefing();
     void computeClock();
+    // The warning state of the clock (level_manager_clock.cpp): its colour, the tick each
+    // whole second from kClockWarningSeconds down, and the notice when an objective sets the
+    // clock again.
+    void updateClockWarning();
+    void clockSet(bool newObjective);
 
     Briefing briefing_ = Briefing::NotYet;
     bool briefingHeld_ = false;
@@ -120,6 +139,16 @@ private:
     // Set once the level has been won or has failed: from then on reports, failures and the
     // countdown change nothing (the level object goes away 2 s later).
     bool levelOver_ = false;
+
+    // The clock's warning state: the scene's own colours of the clock text and bar (taken at
+    // start), whether they show the warning now, and the last whole second ticked.
+    glm::vec4 clockTextColour_{1.f};
+    glm::vec4 clockBarColour_{1.f};
+    bool clockWarning_ = false;
+    int lastTickSecond_ = -1;
+    // Scaled time until which the clock notice shows; the countdown ran out.
+    double clockNoticeUntil_ = -1.0;
+    bool timeUp_ = false;
 };
 
 }  // namespace outrider

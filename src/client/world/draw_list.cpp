@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include <glm/matrix.hpp>
 
 #include "client/world/animator_tint.h"
@@ -30,6 +32,8 @@ Shape shapeOf(engine::MeshKind kind) {
             return Shape::Cylinder;
         case engine::MeshKind::Plane:
             return Shape::Plane;
+        case engine::MeshKind::Ring:
+            return Shape::Ring;
     }
     return Shape::Box;
 }
@@ -57,18 +61,40 @@ glm::vec4 materialColour(const engine::Engine& engine, const engine::MeshRendere
     return {glm::vec3(mesh.color) * textures->of(texture), mesh.color.a};
 }
 
+// The outline: the same shape grown by kOutlineMetres on every side (so thin and thick
+// things get the same rim), unlit, drawn with only its far side so the shape itself covers
+// all of it but the rim.
+constexpr float kOutlineMetres = 0.07f;
+DrawItem outlineOf(const DrawItem& shape, const Pose& pose, const engine::MeshRenderer& mesh,
+                   glm::vec3 scale) {
+    DrawItem rim = shape;
+    const glm::vec3 objectScale = glm::max(glm::abs(pose.scale), glm::vec3(1e-3f));
+    const glm::vec3 grown = scale + 2.f * kOutlineMetres / objectScale;
+    rim.model = modelMatrix(pose, mesh.center, grown);
+    rim.color = {glm::vec3(mesh.outline), 1.f};
+    rim.unlit = true;
+    rim.insideOut = true;
+    return rim;
+}
+
 void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRenderer& mesh,
              TextureColours* textures) {
     const glm::vec3 scale = shapeScale(mesh.mesh, mesh.size);
     DrawItem item;
     item.shape = shapeOf(mesh.mesh);
     if (item.shape == Shape::Capsule) item.capsuleRatio = capsuleRatioStep(scale);
-    item.twoSided = item.shape == Shape::Plane;
-    item.model = modelMatrix(worldPose(mesh.transform()), mesh.center, scale);
+    item.twoSided = mesh.isFlat();
+    const Pose pose = worldPose(mesh.transform());
+    item.model = modelMatrix(pose, mesh.center, scale);
     item.color = materialColour(engine, mesh, textures);
     if (const auto* animator = mesh.gameObject().getComponentInParent<engine::Animator>())
         item.color = tintedByAnimator(item.color, *animator);
+    if (mesh.flash.a > 0.f)
+        item.color = {
+            glm::mix(glm::vec3(item.color), glm::vec3(mesh.flash), std::min(mesh.flash.a, 1.f)),
+            item.color.a};
     add(list, item);
+    if (mesh.outline.a > 0.f && !mesh.isFlat()) add(list, outlineOf(item, pose, mesh, scale));
 }
 
 void addBurst(DrawList& list, const engine::ParticleSystem& effect) {

@@ -21,7 +21,7 @@ namespace client::world {
 class TextureColours;
 
 // The unit meshes the renderer keeps; a spark is a coarse sphere.
-enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Spark };
+enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Ring, Spark };
 
 struct DrawItem {
     Shape shape = Shape::Box;
@@ -30,9 +30,10 @@ struct DrawItem {
     glm::mat3 normalMatrix{1.f};
     glm::vec4 color{1.f};
     BoundingSphere bounds{};
-    bool unlit = false;     // sparks glow: their colour as it is, no shading
-    bool mirrored = false;  // an odd number of negative scales turns the triangles over
-    bool twoSided = false;  // planes show from below too
+    bool unlit = false;      // sparks glow: their colour as it is, no shading
+    bool mirrored = false;   // an odd number of negative scales turns the triangles over
+    bool twoSided = false;   // planes and rings show from below too
+    bool insideOut = false;  // an outline: the shape grown a little, only its far side drawn
 
     bool seeThrough() const { return color.a < 1.f; }
 };

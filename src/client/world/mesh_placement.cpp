@@ -18,6 +18,7 @@ glm::vec3 shapeScale(engine::MeshKind kind, glm::vec3 size) {
         case engine::MeshKind::Cylinder:
             return {size.x, size.y, size.x};
         case engine::MeshKind::Plane:
+        case engine::MeshKind::Ring:
             return {size.x, 1.f, size.z};
     }
     return size;

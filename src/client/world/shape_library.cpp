@@ -5,6 +5,7 @@ namespace {
 
 constexpr int kFineSegments = 20, kFineRings = 12;
 constexpr int kCoarseSegments = 10, kCoarseRings = 6;
+constexpr int kRingSegments = 48;  // large on the ground, so smooth
 
 }  // namespace
 
@@ -14,6 +15,7 @@ ShapeLibrary::ShapeLibrary()
       coarseSphere_(unitSphere(kCoarseSegments, kCoarseRings)),
       cylinder_(unitCylinder(kFineSegments)),
       plane_(unitPlane()),
+      ring_(unitRing(kRingSegments)),
       spark_(unitSphere(8, 5)) {}
 
 const MeshBuffers& ShapeLibrary::mesh(Shape shape, float capsuleRatio, bool coarse) {
@@ -26,6 +28,8 @@ const MeshBuffers& ShapeLibrary::mesh(Shape shape, float capsuleRatio, bool coar
             return cylinder_;
         case Shape::Plane:
             return plane_;
+        case Shape::Ring:
+            return ring_;
         case Shape::Spark:
             return spark_;
         case Shape::Capsule:

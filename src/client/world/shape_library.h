@@ -33,6 +33,7 @@ private:
     MeshBuffers coarseSphere_;
     MeshBuffers cylinder_;
     MeshBuffers plane_;
+    MeshBuffers ring_;
     MeshBuffers spark_;
     std::map<std::pair<float, bool>, MeshBuffers> capsules_;  // by step, coarse
 };

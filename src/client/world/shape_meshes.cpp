@@ -162,6 +162,25 @@ MeshData unitCapsule(float heightOverWidth, int segments, int rings) {
     return mesh;
 }
 
+MeshData unitRing(int segments, float innerFraction) {
+    MeshData mesh;
+    segments = std::max(segments, 3);
+    const float outer = 0.5f, inner = 0.5f * std::clamp(innerFraction, 0.f, 0.99f);
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / segments;
+        const glm::vec3 dir{std::sin(a), 0.f, std::cos(a)};
+        mesh.vertices.push_back({dir * outer, {0, 1, 0}});
+        mesh.vertices.push_back({dir * inner, {0, 1, 0}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto o0 = static_cast<std::uint16_t>(2 * i), i0 = static_cast<std::uint16_t>(o0 + 1);
+        const auto o1 = static_cast<std::uint16_t>(o0 + 2), i1 = static_cast<std::uint16_t>(o0 + 3);
+        // Counter-clockwise seen from above (+y).
+        mesh.indices.insert(mesh.indices.end(), {o0, o1, i0, i0, o1, i1});
+    }
+    return mesh;
+}
+
 MeshData unitPlane() {
     MeshData mesh;
     addQuad(mesh, glm::vec3(0.f), {0, 0, 1}, {1, 0, 0});

@@ -42,5 +42,8 @@ MeshData unitCapsule(float heightOverWidth, int segments = 24, int rings = 12);
 
 // A square of side 1 lying in the xz plane, facing +y (one-sided: no back).
 MeshData unitPlane();
+// A flat band round the rim of a circle of diameter 1 in the xz plane, facing +y, its inner
+// edge at `innerFraction` of the diameter (one-sided, like the plane).
+MeshData unitRing(int segments = 48, float innerFraction = 0.8f);
 
 }  // namespace client::world

@@ -140,7 +140,9 @@ void WorldRenderer::drawItem(const DrawItem& item) {
     }
     // Which winding is the front decides both culling and gl_FrontFacing (two-sided planes
     // turn their normal round when seen from below).
-    const bool clockwise = world::frontFacesWindClockwise(item.mirrored ? -1.f : 1.f);
+    // An outline turns its triangles over, so the back-face culling keeps only its far side.
+    const bool clockwise =
+        world::frontFacesWindClockwise(item.mirrored != item.insideOut ? -1.f : 1.f);
     if (clockwise != frontClockwise_) {
         glFrontFace(clockwise ? GL_CW : GL_CCW);
         frontClockwise_ = clockwise;

@@ -11,6 +11,7 @@ void MeshRenderer::describe(TypeInfo<MeshRenderer>& t) {
         .field("size", &MeshRenderer::size)
         .field("center", &MeshRenderer::center)
         .field("material", &MeshRenderer::material)
+        .field("outline", &MeshRenderer::outline)
         .rule(checkMeshRenderer);
 }
 

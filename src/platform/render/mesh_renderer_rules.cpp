@@ -15,15 +15,15 @@ bool sizeIsDrawable(const MeshRenderer& m) {
     for (int i = 0; i < 3; ++i) {
         const float side = m.size[i];
         if (!std::isfinite(side)) return false;
-        const bool flatSideOfPlane = m.mesh == MeshKind::Plane && i == 1;
+        const bool flatSideOfPlane = m.isFlat() && i == 1;
         if (flatSideOfPlane ? side < 0 : !(side > 0)) return false;
     }
     return true;
 }
 
-bool colorIsShowable(const MeshRenderer& m) {
+bool isShowableColour(const glm::vec4& c) {
     for (int i = 0; i < 4; ++i)
-        if (!(m.color[i] >= 0 && m.color[i] <= 1)) return false;  // NaN fails both
+        if (!(c[i] >= 0 && c[i] <= 1)) return false;  // NaN fails both
     return true;
 }
 
@@ -32,13 +32,16 @@ bool colorIsShowable(const MeshRenderer& m) {
 void checkMeshRenderer(const MeshRenderer& m, RuleReport& report) {
     const std::string who = "the MeshRenderer on '" + m.gameObject().name() + "'";
     if (!sizeIsDrawable(m)) {
-        const char* rule = m.mesh == MeshKind::Plane ? "; x and z must be above 0, and y 0 or more"
-                                                     : "; every side must be above 0";
+        const char* rule = m.isFlat() ? "; x and z must be above 0, and y 0 or more"
+                                      : "; every side must be above 0";
         report.problem("size", who + " has a size of " + shortNumbers(m.size) + rule);
     }
-    if (!colorIsShowable(m))
+    if (!isShowableColour(m.color))
         report.problem("color", who + " has a color of " + shortNumbers(m.color) +
                                     "; red, green, blue and alpha must each be from 0 to 1");
+    if (!isShowableColour(m.outline))
+        report.problem("outline", who + " has an outline of " + shortNumbers(m.outline) +
+                                      "; red, green, blue and alpha must each be from 0 to 1");
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@ void MinimapMarker::describe(TypeInfo<MinimapMarker>& t) {
     t.name("MinimapMarker")
         .field("icon", &MinimapMarker::icon)
         .field("color", &MinimapMarker::color)
-        .field("size", &MinimapMarker::size);
+        .field("size", &MinimapMarker::size)
+        .field("label", &MinimapMarker::label)
+        .field("pinnedToEdge", &MinimapMarker::pinnedToEdge);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // A marker that the minimap shows over its object: a sprite, a tint and whether it shows.
-// The minimap reads markers; game code only keeps references to them.
+// The minimap reads markers; game code only keeps references to them. The minimap's overlay
+// (minimap_overlay.h) draws every live one as a dot of `size` reference pixels with its
+// `label` on it; a marker that is `pinnedToEdge` (the objective's) stays on the map's rim,
+// towards its object, when the object lies off the map.
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -15,6 +18,8 @@ public:
     std::string icon;  // the sprite's name; empty draws a dot
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};
     float size = 24.f;  // reference pixels on the minimap
+    std::string label;  // a glyph or two drawn on the dot ("!" for a quest giver)
+    bool pinnedToEdge = true;
 
     static void describe(TypeInfo<MinimapMarker>& t);
 };

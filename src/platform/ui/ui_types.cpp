@@ -7,6 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/minimap_marker.h"
+#include "platform/ui/minimap_overlay.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_events.h"
 
@@ -23,6 +24,7 @@ void registerUiTypes() {
     r.add<Dropdown>();
     r.add<ExclusivePanels>();
     r.add<MinimapMarker>();
+    r.add<MinimapOverlay>();
 }
 
 void setUiScreenSize(Engine& engine, int width, int height) {
