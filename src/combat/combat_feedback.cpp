@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "mission/hud_popup_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -154,17 +155,23 @@ void CombatFeedbackC::onGUI(engine::Gui& gui) {
     const float scale = h / engine::kReferenceHeight;
 
     if (const float hurt = hurtStrength(); hurt > 0.f) {
-        // Two bands, the outer one darker, so the edge fades inwards.
-        for (const auto& [depth, alpha] : {std::pair{0.09f, 0.22f}, std::pair{0.045f, 0.35f}}) {
-            const float band = depth * h;
-            const glm::vec4 red{0.8f, 0.03f, 0.02f, alpha * hurt};
-            gui.drawRect({0.f, 0.f, w, band}, red);
-            gui.drawRect({0.f, h - band, w, band}, red);
-            gui.drawRect({0.f, band, band, h - 2 * band}, red);
-            gui.drawRect({w - band, band, band, h - 2 * band}, red);
+        // Frames of growing depth laid over each other at the edge, so the red is strongest
+        // at the very edge and fades towards the middle, which it never covers.
+        constexpr int kSteps = 6;
+        const float step = 0.11f * h / kSteps;
+        const glm::vec4 red{0.85f, 0.04f, 0.02f, 0.13f * hurt};
+        for (int i = 1; i <= kSteps; ++i) {
+            const float t = step * static_cast<float>(i);
+            gui.drawRect({0.f, 0.f, w, t}, red);
+            gui.drawRect({0.f, h - t, w, t}, red);
+            gui.drawRect({0.f, t, t, h - 2 * t}, red);
+            gui.drawRect({w - t, t, t, h - 2 * t}, red);
         }
     }
 
+    // The bars and the crosshair are for the fight; a popup over it has the screen.
+    if (const HUD_PopupManager* hud = HUD_PopupManager::find(engine()); hud && hud->popCanvasInUse())
+        return;
     const engine::Camera* camera = engine::Camera::current(engine());
     if (!camera) return;
     const glm::vec2 screen{w, h};

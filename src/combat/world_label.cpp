@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "mission/hud_popup_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -56,6 +57,9 @@ bool WorldLabelC::playerNear() const {
 
 void WorldLabelC::onGUI(engine::Gui& gui) {
     if (engine().time().timeScale() < 0.5 || !playerNear()) return;
+    // A popup (the quest offer, the briefing, the end of a level) has the screen.
+    if (const HUD_PopupManager* hud = HUD_PopupManager::find(engine()); hud && hud->popCanvasInUse())
+        return;
     const engine::Camera* camera = engine::Camera::current(engine());
     if (!camera) return;
     const glm::vec2 screen{static_cast<float>(gui.screenWidth()),

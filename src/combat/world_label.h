@@ -4,7 +4,8 @@
 // across the village. It shows while its object is live and within `maxDistance` of the
 // camera, fades out over the last fifth of that distance, stays the same size on screen
 // whatever the distance (it is a sign, not a thing in the world), and shows through walls.
-// Hidden while the game is paused, where the popups need the screen.
+// Hidden while the game is paused or a popup (the quest offer, the briefing) is up: the
+// popups need the screen.
 //
 // A quest giver carries one; the level switch hides a giver whose level is done and every
 // giver while a level runs, and their signs go with them.

@@ -183,6 +183,7 @@ inline void GameplayWorld::build() {
     audio->TaskSound = {"audio/task", 1.f};
     audio->correct = {"audio/correct", 1.f};
     audio->wrong = {"audio/wrong", 1.f};
+    audio->Tick = {"audio/tick", 0.1f};
 
     // The HUD canvas with the clock panel, score, message line and controls.
     engine::GameObject& hudObject = make("HUD");
