@@ -170,7 +170,8 @@ void CombatFeedbackC::onGUI(engine::Gui& gui) {
     }
 
     // The bars and the crosshair are for the fight; a popup over it has the screen.
-    if (const HUD_PopupManager* hud = HUD_PopupManager::find(engine()); hud && hud->popCanvasInUse())
+    if (const HUD_PopupManager* hud = HUD_PopupManager::find(engine());
+        hud && hud->popCanvasInUse())
         return;
     const engine::Camera* camera = engine::Camera::current(engine());
     if (!camera) return;

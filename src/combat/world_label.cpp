@@ -58,7 +58,8 @@ bool WorldLabelC::playerNear() const {
 void WorldLabelC::onGUI(engine::Gui& gui) {
     if (engine().time().timeScale() < 0.5 || !playerNear()) return;
     // A popup (the quest offer, the briefing, the end of a level) has the screen.
-    if (const HUD_PopupManager* hud = HUD_PopupManager::find(engine()); hud && hud->popCanvasInUse())
+    if (const HUD_PopupManager* hud = HUD_PopupManager::find(engine());
+        hud && hud->popCanvasInUse())
         return;
     const engine::Camera* camera = engine::Camera::current(engine());
     if (!camera) return;

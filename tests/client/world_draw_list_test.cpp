@@ -85,6 +85,43 @@ TEST(WorldDrawList, LiveMeshesAtTheirWorldPoseSolidAndSeeThroughApart) {
     EXPECT_EQ(list.seeThrough[0].color, glm::vec4(0, 0, 1, 0.4f));
 }
 
+// The feedback looks: an outline is a second, grown, unlit item drawn inside out; a flash
+// blends the shape's colour toward it; a ring lies flat and shows from both sides, and
+// flat things get no outline.
+TEST(WorldDrawList, OutlinesFlashesAndRings) {
+    World s;
+    MeshRenderer& wolf = s.mesh("Wolf", MeshKind::Capsule, {0.5f, 0.5f, 0.5f, 1});
+    wolf.size = {0.8f, 1.2f, 0.8f};
+    wolf.outline = {1, 0.8f, 0.1f, 1};
+    wolf.flash = {1, 1, 1, 0.5f};
+    MeshRenderer& ring = s.mesh("Checkpoint", MeshKind::Ring, {0.7f, 1, 0.25f, 1});
+    ring.size = {3, 0, 3};
+    ring.outline = {1, 1, 1, 1};
+    s.w.step();
+
+    const DrawList& list = s.collect();
+    ASSERT_EQ(list.opaque.size(), 3u);
+    const DrawItem* body = nullptr;
+    const DrawItem* rim = nullptr;
+    const DrawItem* flat = nullptr;
+    for (const DrawItem& item : list.opaque)
+        (item.shape == Shape::Ring ? flat : item.insideOut ? rim : body) = &item;
+    ASSERT_TRUE(body && rim && flat);
+    EXPECT_EQ(body->color, glm::vec4(0.75f, 0.75f, 0.75f, 1));
+    EXPECT_FALSE(body->insideOut);
+    EXPECT_TRUE(rim->unlit);
+    EXPECT_EQ(rim->color, glm::vec4(1, 0.8f, 0.1f, 1));
+    EXPECT_EQ(rim->capsuleRatio, body->capsuleRatio);
+    // Grown by the same few centimetres on every side.
+    const float bodyWidth = glm::length(glm::vec3(body->model[0]));
+    const float rimWidth = glm::length(glm::vec3(rim->model[0]));
+    const float rimHeight = glm::length(glm::vec3(rim->model[1]));
+    EXPECT_GT(rimWidth, bodyWidth);
+    EXPECT_NEAR(rimWidth - bodyWidth, rimHeight - glm::length(glm::vec3(body->model[1])), 1e-5f);
+    EXPECT_TRUE(flat->twoSided);
+    EXPECT_NEAR(glm::length(glm::vec3(flat->model[0])), 3.f, 1e-5f);
+}
+
 TEST(WorldDrawList, ParticleEffectsBurstWhilePlayingGrowingAndFading) {
     World s;
     GameObject& spark = s.w.make("Spark");

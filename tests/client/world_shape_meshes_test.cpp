@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "client/world/shape_meshes.h"
 
@@ -89,6 +90,7 @@ const ShapeCase kShapes[] = {
     {"capsule 3.5:1", [] { return client::world::unitCapsule(3.5f, 24, 12); }, true,
      capsuleVolume(3.5f), 0.02f, 2 * 24 * 12},
     {"plane", [] { return client::world::unitPlane(); }, false, 0.f, 0.f, 2},
+    {"ring", [] { return client::world::unitRing(48); }, false, 0.f, 0.f, 2 * 48},
 };
 
 TEST(WorldShapeMeshes, AreWellFormedFaceOutAndHaveTheirVolume) {
@@ -127,6 +129,18 @@ TEST(WorldShapeMeshes, PlaneLiesFlatAndFacesUp) {
         EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
         EXPECT_EQ(std::abs(v.position.x), 0.5f);
         EXPECT_EQ(std::abs(v.position.z), 0.5f);
+    }
+}
+
+// The checkpoint ring: flat, facing up, every vertex on the outer rim or the inner edge, so
+// it shows a band and leaves the middle open.
+TEST(WorldShapeMeshes, RingLiesFlatAsABandRoundTheRim) {
+    const MeshData ring = client::world::unitRing(32, 0.8f);
+    for (const MeshVertex& v : ring.vertices) {
+        EXPECT_EQ(v.position.y, 0.f);
+        EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+        const float r = glm::length(glm::vec2(v.position.x, v.position.z));
+        EXPECT_TRUE(std::abs(r - 0.5f) < 1e-5f || std::abs(r - 0.4f) < 1e-5f) << r;
     }
 }
 

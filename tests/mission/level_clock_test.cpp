@@ -142,12 +142,12 @@ TEST_P(ClockNotice, ANewObjectiveThatSetsTheClockSaysSoForAWhile) {
     EXPECT_FALSE(s.shows(notice));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Level, ClockNotice,
-    ::testing::Values(NoticeCase{"timed", true, 45.5f, "New time 0 : 45"},
-                      NoticeCase{"over_a_minute", true, 90.f, "New time 1 : 30"},
-                      NoticeCase{"untimed_level", false, 45.f, ""},
-                      NoticeCase{"objective_without_time", true, 0.f, ""}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Level, ClockNotice,
+                         ::testing::Values(NoticeCase{"timed", true, 45.5f, "New time 0 : 45"},
+                                           NoticeCase{"over_a_minute", true, 90.f,
+                                                      "New time 1 : 30"},
+                                           NoticeCase{"untimed_level", false, 45.f, ""},
+                                           NoticeCase{"objective_without_time", true, 0.f, ""}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

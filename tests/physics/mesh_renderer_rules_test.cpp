@@ -30,6 +30,7 @@ struct MeshCase {
     glm::vec3 size;
     glm::vec4 color;
     std::vector<std::string> problems;  // empty: nothing to report
+    glm::vec4 outline{0.f};
 };
 
 class MeshRendererRule : public testing::TestWithParam<MeshCase> {};
@@ -41,6 +42,7 @@ TEST_P(MeshRendererRule, NamesTheObjectTheFieldAndTheFault) {
     m.mesh = c.mesh;
     m.size = c.size;
     m.color = c.color;
+    m.outline = c.outline;
     Problems p;
     for (const engine::RuleDesc& r : m.type().rules()) r.check(m.type().self(m), p);
     EXPECT_EQ(p.found, c.problems);
@@ -68,6 +70,16 @@ MeshCase colored(const char* name, glm::vec4 color, const char* fault = nullptr)
     return {name, MeshKind::Box, {1, 1, 1}, color, problems};
 }
 
+MeshCase outlined(const char* name, glm::vec4 outline, const char* fault = nullptr) {
+    MeshCase c = colored(name, {0.5f, 0.5f, 0.5f, 1.f});
+    c.outline = outline;
+    if (fault)
+        c.problems.push_back(
+            std::string("outline: the MeshRenderer on 'Crate' has an outline of ") + fault +
+            "; red, green, blue and alpha must each be from 0 to 1");
+    return c;
+}
+
 MeshCase bothFaults() {
     MeshCase c = sized("BothFaultsInFieldOrder", MeshKind::Sphere, {0, 0, 0}, "(0, 0, 0)");
     c.color = {2, 2, 2, 2};
@@ -80,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         sized("ThinTallWideBox", MeshKind::Box, {0.01f, 3, 300}),
         sized("PlaneLyingFlat", MeshKind::Plane, {300, 0, 300}),
+        sized("RingLyingFlat", MeshKind::Ring, {3, 0, 3}),
+        sized("RingWithoutDepth", MeshKind::Ring, {3, 0, 0}, "(3, 0, 0)", kNoPlane),
         sized("FlatBox", MeshKind::Box, {1, 0, 2}, "(1, 0, 2)"),
         sized("NegativeSphere", MeshKind::Sphere, {-1, 1, 1}, "(-1, 1, 1)"),
         sized("EndlessCapsule", MeshKind::Capsule, {1, kInf, 1}, "(1, inf, 1)"),
@@ -91,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         colored("SeeThroughAtTheEndsOfTheRange", {0, 1, 0, 0.35f}),
         colored("BrighterThanWhite", {1.2f, 0, 0, 1}, "(1.2, 0, 0, 1)"),
         colored("NegativeAlpha", {0, 0, 0, -0.5f}, "(0, 0, 0, -0.5)"),
-        colored("ColorOfNoNumber", {0, kNaN, 0, 1}, "(0, nan, 0, 1)"), bothFaults()),
+        colored("ColorOfNoNumber", {0, kNaN, 0, 1}, "(0, nan, 0, 1)"), bothFaults(),
+        outlined("OutlineInRange", {1, 0.8f, 0.1f, 1}),
+        outlined("OutlineBrighterThanWhite", {2, 0, 0, 1}, "(2, 0, 0, 1)")),
     caseName<MeshCase>);
 
 }  // namespace
