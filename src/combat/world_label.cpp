@@ -70,6 +70,15 @@ void WorldLabelC::onGUI(engine::Gui& gui) {
     if (!at) return;
     const float opacity = opacityAt(at->distance);
     if (opacity <= 0.f) return;
+    // Over the minimap (or any inset view) the sign would cover the map, which marks the
+    // giver itself.
+    for (const engine::Camera* inset : engine::Camera::insets(engine())) {
+        const glm::vec4 r = inset->viewportRect;
+        if (at->pixel.x >= r.x * screen.x && at->pixel.x <= (r.x + r.z) * screen.x &&
+            at->pixel.y >= r.y * screen.y - fontSize * 2.f &&
+            at->pixel.y <= (r.y + r.w) * screen.y + fontSize)
+            return;
+    }
     const float scale = screen.y / engine::kReferenceHeight;
     const int big = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
     const int small = std::max(1, static_cast<int>(std::lround(kCaptionFontSize * scale)));

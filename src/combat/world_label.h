@@ -5,7 +5,8 @@
 // camera, fades out over the last fifth of that distance, stays the same size on screen
 // whatever the distance (it is a sign, not a thing in the world), and shows through walls.
 // Hidden while the game is paused or a popup (the quest offer, the briefing) is up: the
-// popups need the screen.
+// popups need the screen. A sign that would fall on the minimap is left out: the map marks
+// the giver there itself.
 //
 // A quest giver carries one; the level switch hides a giver whose level is done and every
 // giver while a level runs, and their signs go with them.

@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                        s.label->transform().setPosition({0, 0, 200});
                    }},
         HiddenCase{"giver_hidden", [](LabelWorld& s) { s.label->gameObject().setActive(false); }},
+        HiddenCase{"over_the_minimap",
+                   [](LabelWorld& s) {
+                       auto& map = s.w.make("Minimap Camera");
+                       map.addComponent<engine::Camera>().viewportRect = {0.4f, 0.f, 0.2f, 0.6f};
+                   }},
         HiddenCase{"paused", [](LabelWorld& s) { s.w.engine().time().setTimeScale(0.001); }},
         HiddenCase{"player_not_close_enough",
                    [](LabelWorld& s) {
