@@ -12,9 +12,10 @@
 // - a crosshair where the player's shots fly, while the fire button is held or an enemy is
 //   in sling range, so the player can see what a stone will meet.
 //
-// It only reads the characters' health; it never changes combat. Hits are told apart from
-// healing by the health going down between two frames. The fades count real seconds, so a
-// bite taken just before a pause or the failure popup fades out as usual.
+// It only reads the characters' health; it never changes combat. It owns the `outline` and
+// `flash` of the shapes under each enemy (set every frame), so content gives enemies none. Hits are
+// told apart from healing by the health going down between two frames. The fades count real
+// seconds, so a bite taken just before a pause or the failure popup fades out as usual.
 #include <string>
 #include <vector>
 
