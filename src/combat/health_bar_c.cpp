@@ -111,6 +111,7 @@ void HealthBarC::describe(engine::TypeInfo<HealthBarC>& t) {
         .field("levelPrefix", &Self::levelPrefix)
         .field("levelBoxSize", &Self::levelBoxSize)
         .field("trackColor", &Self::trackColor)
+        .field("hiddenUnder", &Self::hiddenUnder)
         .field("player", &Self::player)
         .rule(checkHealthBar);
 }
@@ -194,7 +195,9 @@ void HealthBarC::onGUI(engine::Gui& gui) {
 
 bool HealthBarC::hudPutAway() const {
     const auto* canvas = gameObject().getComponent<engine::Canvas>();
-    return canvas && !canvas->enabled();
+    if (canvas && !canvas->enabled()) return true;
+    const engine::Canvas* cover = hiddenUnder.get();
+    return cover && cover->isActiveAndEnabled();
 }
 
 }  // namespace outrider

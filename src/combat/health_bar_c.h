@@ -9,7 +9,8 @@
 // GUI's one scale factor (Gui::uiScale), so the panel keeps its share of the screen at every
 // size, like the HUD around it; at 1920 x 1080 they are window pixels. The fader covers the
 // panel like the rest of the screen, and the panel is put away with the HUD: it draws nothing
-// while a Canvas on its own object is disabled (a popup is up).
+// while a Canvas on its own object is disabled, or while `hiddenUnder` (the popup canvas, which
+// dims the screen under its panels) is enabled.
 //
 // Say-what-it-shows options, all off by default: `healthLabel` and `manaLabel` are drawn in
 // `labelStyle` in a box `labelWidth` wide just left of their bars; `levelPrefix` goes before
@@ -32,8 +33,9 @@
 #include "platform/ui/gui.h"
 
 namespace engine {
+class Canvas;
 class CharacterStatus;
-}
+}  // namespace engine
 
 namespace outrider {
 
@@ -62,6 +64,7 @@ public:
     std::string levelPrefix;
     glm::vec2 levelBoxSize{50.f, 50.f};
     glm::vec4 trackColor{0.f, 0.f, 0.f, 0.f};
+    engine::Ref<engine::Canvas> hiddenUnder;
     // The character shown; found by the tag "Player" when the component is created if unset.
     engine::Ref<engine::GameObject> player;
     // Runtime state: the width of the health and mana text boxes, barMultiply * 100 as it was
@@ -80,7 +83,8 @@ public:
     static void describe(engine::TypeInfo<HealthBarC>& t);
 
 private:
-    // Whether the HUD this panel belongs to is put away: a disabled Canvas on its object.
+    // Whether the HUD this panel belongs to is put away (a disabled Canvas on its object) or
+    // covered (`hiddenUnder` enabled).
     bool hudPutAway() const;
 
     // Runtime state: the missing status has been reported (once per component).

@@ -282,7 +282,8 @@ TEST_F(HealthBar, ScalesWithTheScreenAndSaysWhatItShows) {
     }
 }
 
-// The panel belongs to its HUD: put away while the HUD's canvas is off (a popup is up), and,
+// The panel belongs to its HUD: put away while the HUD's canvas is off or a popup canvas is on,
+// and,
 // like everything on the screen, under the fader's cover whichever was drawn first.
 TEST_F(HealthBar, GoesAwayWithItsHudAndFadesWithTheScreen) {
     GameObject& fade = w.make("Fader");
@@ -304,6 +305,15 @@ TEST_F(HealthBar, GoesAwayWithItsHudAndFadesWithTheScreen) {
     c = drawn(w);
     ASSERT_EQ(c.size(), 1u);  // only the cover
     canvas.setEnabled(true);
+    w.step();
+    EXPECT_EQ(drawn(w).size(), static_cast<std::size_t>(kElementCount) + 1);
+
+    // A popup canvas that dims the screen covers it while it is on.
+    engine::Canvas& popups = w.make("Popups").addComponent<engine::Canvas>();
+    bar.hiddenUnder = popups;
+    w.step();
+    EXPECT_EQ(drawn(w).size(), 1u);
+    popups.setEnabled(false);
     w.step();
     EXPECT_EQ(drawn(w).size(), static_cast<std::size_t>(kElementCount) + 1);
 }
