@@ -49,12 +49,14 @@ void AnimateText::useOwnTextWhenUnset() {
 
 void AnimateText::start() {
     useOwnTextWhenUnset();
+    if (textUI) textUI->typedWhole = wordComplete;
     begin = true;
 }
 
 void AnimateText::StartAnimate(std::string strComplete) {
     useOwnTextWhenUnset();
     wordComplete = std::move(strComplete);
+    if (textUI) textUI->typedWhole = wordComplete;  // laid out whole, so words keep their place
     showText.clear();
     i = 0;
     begin = true;

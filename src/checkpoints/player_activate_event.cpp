@@ -1,6 +1,7 @@
 #include "checkpoints/player_activate_event.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
 
@@ -20,8 +21,6 @@ namespace {
 constexpr float kSeeThroughSkin = 1e-4f;
 // The most see-through colliders one ray crosses before it gives up.
 constexpr int kMaxSeeThrough = 8;
-// The prompt's backing: dark and mostly opaque, so white text reads on sky and grass alike.
-constexpr glm::vec4 kBackingColour{0.05f, 0.06f, 0.08f, 0.78f};
 // A glyph of the UI font is about this many font sizes wide on average; the backing leaves
 // half a font size either side of the text.
 constexpr float kGlyphWidth = 0.62f;
@@ -72,6 +71,7 @@ void PlayerActivateEvent::describe(engine::TypeInfo<PlayerActivateEvent>& t) {
     t.field("checkDistance", &PlayerActivateEvent::checkDistance);
     t.field("player", &PlayerActivateEvent::player);
     t.field("textStyle", &PlayerActivateEvent::textStyle);
+    t.field("backingColor", &PlayerActivateEvent::backingColor);
     t.field("activateEvent", &PlayerActivateEvent::activateEvent);
     t.field("talkButton", &PlayerActivateEvent::talkButton);
     t.method("OnTalk", &PlayerActivateEvent::OnTalk);
@@ -128,8 +128,11 @@ void PlayerActivateEvent::onGUI(engine::Gui& gui) {
     if (!showUi || eventsFrozen()) return;
     const engine::Rect prompt = promptRect(gui.screenWidth(), gui.screenHeight());
     const std::string text = promptText();
-    gui.drawRect(backingRect(prompt, text.size(), textStyle), kBackingColour);
-    gui.label(prompt, text, textStyle);
+    engine::GuiStyle style = textStyle;
+    style.fontSize = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(textStyle.fontSize) * gui.uiScale())));
+    gui.drawRect(backingRect(prompt, text.size(), style), backingColor);
+    gui.label(prompt, text, style);
 }
 
 engine::Rect PlayerActivateEvent::backingRect(const engine::Rect& prompt, std::size_t textLength,

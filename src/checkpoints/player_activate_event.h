@@ -31,8 +31,11 @@ public:
     // Runtime state: whether the prompt is drawn (the ray of the last frame met a
     // "TriggerEvent" object).
     bool showUi = false;
-    // Style of the prompt.
+    // Style of the prompt; its font size is reference pixels (1920 x 1080), drawn at the GUI's
+    // scale so the prompt keeps its size on the screen at every resolution.
     engine::GuiStyle textStyle{28, {1.f, 1.f, 1.f, 1.f}, engine::TextAnchor::MiddleCenter, false};
+    // The plate behind the prompt: dark by default; a bright one makes the prompt stand out.
+    glm::vec4 backingColor{0.05f, 0.06f, 0.08f, 0.78f};
     // Level content; nothing here reads it (the activator asked is the one on the hit object).
     engine::Ref<engine::EventActivator> activateEvent;
     // The touch control for the key ("Talk" on the HUD); optional.

@@ -1,5 +1,6 @@
 #include "combat/health_bar_c.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/packages/rpg/character_status.h"
+#include "platform/ui/canvas.h"
 
 namespace outrider {
 
@@ -73,6 +75,14 @@ void checkHealthBar(const HealthBarC& self, engine::RuleReport& report) {
                    "picked up)");
 }
 
+// `style` with its font size at the GUI's scale (at least 1 pixel).
+engine::GuiStyle scaledStyle(const engine::GuiStyle& style, float scale) {
+    engine::GuiStyle out = style;
+    out.fontSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(style.fontSize) * scale)));
+    return out;
+}
+
 }  // namespace
 
 void HealthBarC::describe(engine::TypeInfo<HealthBarC>& t) {
@@ -94,6 +104,14 @@ void HealthBarC::describe(engine::TypeInfo<HealthBarC>& t) {
         .field("textStyle", &Self::textStyle)
         .field("hpTextStyle", &Self::hpTextStyle)
         .field("barMultiply", &Self::barMultiply)
+        .field("healthLabel", &Self::healthLabel)
+        .field("manaLabel", &Self::manaLabel)
+        .field("labelStyle", &Self::labelStyle)
+        .field("labelWidth", &Self::labelWidth)
+        .field("levelPrefix", &Self::levelPrefix)
+        .field("levelBoxSize", &Self::levelBoxSize)
+        .field("trackColor", &Self::trackColor)
+        .field("hiddenUnder", &Self::hiddenUnder)
         .field("player", &Self::player)
         .rule(checkHealthBar);
 }
@@ -111,7 +129,7 @@ float HealthBarC::barLength(int value, int maximum, float multiply) {
 
 void HealthBarC::onGUI(engine::Gui& gui) {
     engine::GameObject* shown = player.get();
-    if (!shown) return;
+    if (!shown || hudPutAway()) return;
     const engine::CharacterStatus* status = shown->getComponent<engine::CharacterStatus>();
     if (!status) {
         if (!reportedNoStatus_)
@@ -133,21 +151,53 @@ void HealthBarC::onGUI(engine::Gui& gui) {
     const float mpLength = barLength(mana, maxMana, barMultiply);
     const float expLength = barLength(exp, maxExp, barMultiply);
     const auto bar = static_cast<float>(barHeight);
+    const auto expHeight = static_cast<float>(expBarHeight);
+    const float scale = gui.uiScale();
+    auto at = [&gui](glm::vec2 corner, float width, float height) {
+        return gui.scaled({corner.x, corner.y, width, height});
+    };
 
-    gui.texture({maxHpBarPosition.x, maxHpBarPosition.y, static_cast<float>(maxHpBarWidth),
-                 static_cast<float>(maxHpBarHeigh)},
-                maxHpBar.name);
-    gui.texture({hpBarPosition.x, hpBarPosition.y, hpLength, bar}, hpBar.name);
-    gui.texture({mpBarPosition.x, mpBarPosition.y, mpLength, bar}, mpBar.name);
-    gui.texture({expBarPosition.x, expBarPosition.y, expLength, static_cast<float>(expBarHeight)},
-                expBar.name);
+    gui.texture(
+        at(maxHpBarPosition, static_cast<float>(maxHpBarWidth), static_cast<float>(maxHpBarHeigh)),
+        maxHpBar.name);
+    if (trackColor.a > 0.f) {
+        const float full = barMultiply * 100.f;
+        gui.drawRect(at(hpBarPosition, full, bar), trackColor);
+        gui.drawRect(at(mpBarPosition, full, bar), trackColor);
+        gui.drawRect(at(expBarPosition, full, expHeight), trackColor);
+    }
+    gui.texture(at(hpBarPosition, hpLength, bar), hpBar.name);
+    gui.texture(at(mpBarPosition, mpLength, bar), mpBar.name);
+    gui.texture(at(expBarPosition, expLength, expHeight), expBar.name);
 
+    const engine::GuiStyle levelStyle = scaledStyle(textStyle, scale);
+    const engine::GuiStyle valueStyle = scaledStyle(hpTextStyle, scale);
     TextBuffer text;
-    gui.label({levelPosition.x, levelPosition.y, 50.f, 50.f}, levelText(text, level), textStyle);
-    gui.label({hpBarPosition.x, hpBarPosition.y, hptext, bar}, ratioText(text, health, maxHealth),
-              hpTextStyle);
-    gui.label({mpBarPosition.x, mpBarPosition.y, hptext, bar}, ratioText(text, mana, maxMana),
-              hpTextStyle);
+    const std::string_view number = levelText(text, level);
+    if (levelPrefix.empty()) {
+        gui.label(at(levelPosition, levelBoxSize.x, levelBoxSize.y), number, levelStyle);
+    } else {
+        levelLine_.assign(levelPrefix).append(number);
+        gui.label(at(levelPosition, levelBoxSize.x, levelBoxSize.y), levelLine_, levelStyle);
+    }
+    gui.label(at(hpBarPosition, hptext, bar), ratioText(text, health, maxHealth), valueStyle);
+    gui.label(at(mpBarPosition, hptext, bar), ratioText(text, mana, maxMana), valueStyle);
+
+    const engine::GuiStyle captionStyle = scaledStyle(labelStyle, scale);
+    auto caption = [&](const std::string& label, glm::vec2 barCorner) {
+        if (label.empty()) return;
+        gui.label(at({barCorner.x - labelWidth, barCorner.y}, labelWidth, bar), label,
+                  captionStyle);
+    };
+    caption(healthLabel, hpBarPosition);
+    caption(manaLabel, mpBarPosition);
+}
+
+bool HealthBarC::hudPutAway() const {
+    const auto* canvas = gameObject().getComponent<engine::Canvas>();
+    if (canvas && !canvas->enabled()) return true;
+    const engine::Canvas* cover = hiddenUnder.get();
+    return cover && cover->isActiveAndEnabled();
 }
 
 }  // namespace outrider

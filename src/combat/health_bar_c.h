@@ -5,11 +5,26 @@
 // mana bars. Everything shown is read from the player's CharacterStatus on each pass; the
 // panel keeps no game state of its own.
 //
+// Positions, sizes and font sizes are pixels of the 1920 x 1080 reference screen, drawn at the
+// GUI's one scale factor (Gui::uiScale), so the panel keeps its share of the screen at every
+// size, like the HUD around it; at 1920 x 1080 they are window pixels. The fader covers the
+// panel like the rest of the screen, and the panel is put away with the HUD: it draws nothing
+// while a Canvas on its own object is disabled, or while `hiddenUnder` (the popup canvas, which
+// dims the screen under its panels) is enabled.
+//
+// Say-what-it-shows options, all off by default: `healthLabel` and `manaLabel` are drawn in
+// `labelStyle` in a box `labelWidth` wide just left of their bars; `levelPrefix` goes before
+// the level number ("Lv " makes "Lv 3"), in a box of `levelBoxSize`; a `trackColor` with
+// alpha draws each bar's full length behind it, so what is missing shows too.
+//
 // Bar length: value * 100 / maximum * barMultiply pixels (a full bar is barMultiply * 100),
 // not clamped, so a value above its maximum draws past the full length. A maximum of 0 would
 // make a length that is not a number: such a bar is drawn 0 long and the rest of the panel
 // is drawn as usual.
+#include <string>
+
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
@@ -18,8 +33,9 @@
 #include "platform/ui/gui.h"
 
 namespace engine {
+class Canvas;
 class CharacterStatus;
-}
+}  // namespace engine
 
 namespace outrider {
 
@@ -41,6 +57,14 @@ public:
     engine::GuiStyle textStyle;    // the level
     engine::GuiStyle hpTextStyle;  // the health and mana texts
     float barMultiply = 1.6f;      // pixels per percent of the maximum
+    std::string healthLabel;
+    std::string manaLabel;
+    engine::GuiStyle labelStyle;
+    float labelWidth = 120.f;
+    std::string levelPrefix;
+    glm::vec2 levelBoxSize{50.f, 50.f};
+    glm::vec4 trackColor{0.f, 0.f, 0.f, 0.f};
+    engine::Ref<engine::Canvas> hiddenUnder;
     // The character shown; found by the tag "Player" when the component is created if unset.
     engine::Ref<engine::GameObject> player;
     // Runtime state: the width of the health and mana text boxes, barMultiply * 100 as it was
@@ -59,8 +83,14 @@ public:
     static void describe(engine::TypeInfo<HealthBarC>& t);
 
 private:
+    // Whether the HUD this panel belongs to is put away (a disabled Canvas on its object) or
+    // covered (`hiddenUnder` enabled).
+    bool hudPutAway() const;
+
     // Runtime state: the missing status has been reported (once per component).
     bool reportedNoStatus_ = false;
+    // Scratch for the prefixed level line, kept so a warm pass allocates nothing.
+    std::string levelLine_;
 };
 
 }  // namespace outrider

@@ -6,6 +6,7 @@
 #include "game_common/store_keys.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
+#include "mission/level_reward.h"
 #include "mission/lvl.h"
 #include "mission/quest_giver.h"
 #include "platform/core/engine.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr double kFailurePopupTimeScale = 0.00001;
 constexpr double kEndSequenceWait = 2.0;
-constexpr int kSuccessReward = 500;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ engine::Routine GameManager::Success() {
 
     levelManager.reset();
     if (auto* store = engine().findService<engine::Store>()) {
-        store->setInt(kScoreKey, store->getInt(kScoreKey) + kSuccessReward);
+        store->setInt(kScoreKey, store->getInt(kScoreKey) + kLevelReward);
         showScore();
     }
     if (hudPopupManager) hudPopupManager->takeDownLevel();

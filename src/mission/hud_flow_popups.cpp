@@ -2,6 +2,7 @@
 #include <string>
 
 #include "mission/hud_popup_manager.h"
+#include "mission/level_reward.h"
 #include "mission/widget_switches.h"
 #include "platform/ui/ui_events.h"
 
@@ -40,6 +41,7 @@ void HUD_PopupManager::takeDownLevel() {
 }
 
 void HUD_PopupManager::showLevelComplete() {
+    if (engine::Text* reward = LevelRewardText.get()) reward->text = rewardGainText();
     setShown(LevelUpPopup, true);
     setCanvas(PopCanvas, true);
 }

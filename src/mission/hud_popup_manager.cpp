@@ -1,9 +1,12 @@
 #include "mission/hud_popup_manager.h"
 #include "mission/quest_giver.h"
 
+#include <string_view>
+
 #include "game_common/content_rules.h"
 #include "mission/game_manager.h"
 #include "mission/level_manager.h"
+#include "mission/level_reward.h"
 #include "mission/lvl.h"
 #include "mission/widget_switches.h"
 #include "platform/core/engine.h"
@@ -213,6 +216,15 @@ void HUD_PopupManager::showQuest() {
                     first->gameObject().getComponentInChildren<engine::Text>(true))
                 briefing->text = level->LevelDescription;
     }
+    if (engine::Text* title = QuestTitleText.get())
+        title->text = level->LevelTitle.empty() ? level->name() : level->LevelTitle;
+    if (engine::Text* giver = QuestGiverText.get()) {
+        const engine::GameObject* givers = gm->LevelNPC_Manager.get();
+        const engine::Transform* who =
+            givers ? givers->transform().child(static_cast<std::size_t>(index)) : nullptr;
+        giver->text = who ? "Offered by: " + giverDisplayName(who->gameObject().name()) : "";
+    }
+    if (engine::Text* reward = QuestRewardText.get()) reward->text = rewardPromiseText();
     setShown(QuestSelection, true);
 }
 
@@ -229,6 +241,13 @@ void HUD_PopupManager::ChangeWalkState() {
 }
 
 void HUD_PopupManager::OnBlock(bool /*val*/) {}
+
+std::string HUD_PopupManager::giverDisplayName(const std::string& objectName) {
+    constexpr std::string_view kPrefix = "QuestGiver ";
+    if (objectName.size() > kPrefix.size() && objectName.starts_with(kPrefix))
+        return objectName.substr(kPrefix.size());
+    return objectName;
+}
 
 HUD_PopupManager* HUD_PopupManager::find(engine::Engine& engine) {
     engine::GameObject* tagged = engine.findWithTag("GameManager");
@@ -266,6 +285,10 @@ void HUD_PopupManager::describe(engine::TypeInfo<HUD_PopupManager>& t) {
         .field("CutSceneSkip", &Self::CutSceneSkip)
         .field("FailReasonText", &Self::FailReasonText)
         .field("GuideArrow", &Self::GuideArrow)
+        .field("QuestTitleText", &Self::QuestTitleText)
+        .field("QuestGiverText", &Self::QuestGiverText)
+        .field("QuestRewardText", &Self::QuestRewardText)
+        .field("LevelRewardText", &Self::LevelRewardText)
         .method("onHideHUD", &Self::onHideHUD)
         .method("onShowHUD", &Self::onShowHUD)
         .method("ShowMessage", static_cast<void (Self::*)(const std::string&)>(&Self::ShowMessage))

@@ -59,6 +59,12 @@ public:
     // The arrow over the player that points at the active checkpoint: shown only while a
     // level runs. Optional.
     engine::Ref<engine::GameObject> GuideArrow;
+    // Optional lines of the quest panel: the level's title, who offers it and the reward; and
+    // the level-complete popup's reward line. Each is filled when its panel opens.
+    engine::Ref<engine::Text> QuestTitleText;
+    engine::Ref<engine::Text> QuestGiverText;
+    engine::Ref<engine::Text> QuestRewardText;
+    engine::Ref<engine::Text> LevelRewardText;
 
     // Finds the scene's screen fader (or spawns one from `faderPrefab`) and uncovers the
     // scene over 1 s.
@@ -98,7 +104,7 @@ public:
     void closePausePopups();
     // A level ends: the HUD, the level-only HUD and the opening put away.
     void takeDownLevel();
-    // The end popups, each on the popup canvas.
+    // The end popups, each on the popup canvas; the level-complete popup says the reward.
     void showLevelComplete();
     void hideLevelComplete();
     void showLevelFailed();
@@ -137,8 +143,10 @@ public:
     void onshowcontrol();
 
     // Opens the quest panel with the briefing of the level the engine's `QuestGiverChoice`
-    // names. With no such level (index outside the level list, or no level manager there) it
-    // writes "showQuest: no level for quest giver <i>" to the debug log and changes nothing.
+    // names, and its title, giver ("Offered by: Miller", from the giver object's name
+    // "QuestGiver Miller") and reward lines where the scene has them. With no such level (index
+    // outside the level list, or no level manager there) it writes "showQuest: no level for quest
+    // giver <i>" to the debug log and changes nothing.
     void showQuest();
     // Closes the quest panel and gives the controls back.
     void HideQuest();
@@ -160,6 +168,10 @@ public:
 
     // The HUD of the gameplay scene: the one on the object tagged "GameManager", or null.
     static HUD_PopupManager* find(engine::Engine& engine);
+
+    // Who offers a level, as the quest panel says it: the giver object's name without its
+    // "QuestGiver " prefix.
+    static std::string giverDisplayName(const std::string& objectName);
 
     // A checkpoint offers its action button: the on-foot controls are disabled and touches also
     // drive the mouse, as for onhideControl, but the pause button stays (the player can always

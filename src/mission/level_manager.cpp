@@ -38,6 +38,7 @@ LevelManager* LevelManager::running(engine::Engine& engine) {
 void LevelManager::describe(engine::TypeInfo<LevelManager>& t) {
     t.name("LevelManager")
         .field("LevelDescription", &LevelManager::LevelDescription)
+        .field("LevelTitle", &LevelManager::LevelTitle)
         .field("gameManager", &LevelManager::gameManager)
         .field("hudPopupManager", &LevelManager::hudPopupManager)
         .field("AudioManager", &LevelManager::AudioManager)

@@ -37,6 +37,9 @@ public:
     int LevelNumber = 0;
     // The level's briefing, shown on the quest panel when the player meets its quest giver.
     std::string LevelDescription;
+    // The level's title on the quest panel ("Flour for the baker"); the level object's name
+    // when empty.
+    std::string LevelTitle;
     engine::Ref<GameManager> gameManager;
     // Runtime state: the catalogue on the same object, found at start.
     engine::Ref<ObjectiveManager> objectiveManager;

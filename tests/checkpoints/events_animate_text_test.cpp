@@ -71,6 +71,8 @@ TEST(AnimateText, TypesACharacterEveryFourthFrameInRealTime) {
             d.w.step(at - frame);
             frame = at;
             EXPECT_EQ(d.text->text, shown) << "frame " << at;
+            // The widget knows the whole line all along, so it can lay the line out whole.
+            EXPECT_EQ(d.text->typedWhole, "Hello") << "frame " << at;
             EXPECT_EQ(d.typer->begin, at < 20) << "frame " << at;
         }
         EXPECT_NEAR(d.w.engine().time().unscaledTime(), 40.0 / 60.0, 1e-9);

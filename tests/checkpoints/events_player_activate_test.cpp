@@ -114,10 +114,12 @@ TEST(PlayerActivateEvent, PromptRectangleAndTextFollowTheScreenAndKey) {
         const char* key;
         engine::Rect rect;
         const char* text;
+        int fontSize;  // 22 reference pixels at the GUI's scale
     };
     const Case cases[] = {
-        {1920, 1080, "e", {910.f, 1015.f, 100.f, 50.f}, "[e] Check"},
-        {1281, 721, "f", {590.f, 656.f, 100.f, 50.f}, "[f] Check"},  // integer halving
+        {1920, 1080, "e", {910.f, 1015.f, 100.f, 50.f}, "[e] Check", 22},
+        {1281, 721, "f", {590.f, 656.f, 100.f, 50.f}, "[f] Check", 15},     // integer halving
+        {3840, 1080, "e", {1870.f, 1015.f, 100.f, 50.f}, "[e] Check", 22},  // height decides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -133,7 +135,7 @@ TEST(PlayerActivateEvent, PromptRectangleAndTextFollowTheScreenAndKey) {
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0].rect, c.rect);
         EXPECT_EQ(labels[0].text, c.text);
-        EXPECT_EQ(labels[0].style.fontSize, 22);
+        EXPECT_EQ(labels[0].style.fontSize, c.fontSize);
         // A dark backing under the text, drawn first, spanning the label and the text.
         const auto commands = y.w.gui().commands();
         ASSERT_EQ(commands.size(), 2u);
@@ -141,10 +143,10 @@ TEST(PlayerActivateEvent, PromptRectangleAndTextFollowTheScreenAndKey) {
         EXPECT_EQ(backing.kind, engine::GuiCommandKind::FilledRect);
         EXPECT_LE(backing.rect.x, c.rect.x);
         EXPECT_GE(backing.rect.xMax(), c.rect.xMax());
-        EXPECT_GE(backing.rect.width, 0.62f * 22.f * 9.f);
+        EXPECT_GE(backing.rect.width, 0.62f * static_cast<float>(c.fontSize) * 9.f);
         EXPECT_EQ(backing.rect.y, c.rect.y);
         EXPECT_EQ(backing.rect.height, c.rect.height);
-        EXPECT_GT(backing.color.a, 0.7f);
+        EXPECT_EQ(backing.color, a.backingColor);
     }
 }
 

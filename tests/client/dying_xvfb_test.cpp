@@ -55,13 +55,16 @@ outrider::Script levelEightStarted() {
     return outrider::parseScript(full.substr(0, at), file.string());
 }
 
-// Grass: green above the other two, as the lit ground is drawn.
-double grassShare(const PngImage& image, const PixelRect& r) {
+// Grass: green above the other two, as the lit ground is drawn; `light` is the share of its
+// brightness that shows (below 1 under the popups' dim).
+double grassShare(const PngImage& image, const PixelRect& r, double light = 1.0) {
+    const double bright = 60 * light;
+    const double margin = 15 * light;
     int grassy = 0, all = 0;
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) {
             const glm::ivec3 c = image.at(x, y);
-            grassy += c.g > 60 && c.g > c.r + 15 && c.g > c.b + 15;
+            grassy += c.g > bright && c.g > c.r + margin && c.g > c.b + margin;
             ++all;
         }
     return all ? static_cast<double>(grassy) / all : 0.0;
@@ -104,14 +107,14 @@ protected:
     }
 
     // The world below the horizon, in a strip of the frame that no popup covers.
-    static void expectTheWorldDrawn(const PngImage& frame) {
+    static void expectTheWorldDrawn(const PngImage& frame, double light = 1.0) {
         ASSERT_GT(frame.width(), 0);
         const glm::ivec3 sky = frame.at(frame.width() / 2, frame.height() / 20);
         const PixelRect lowerLeft{frame.width() / 50, frame.height() * 4 / 5, frame.width() / 4,
                                   frame.height() / 7};
         const PixelRect bottom{0, frame.height() * 19 / 20, frame.width(), frame.height() / 20};
         EXPECT_LT(frame.shareNear(bottom, sky, 6), 0.05) << "the sky where the ground should be";
-        EXPECT_GT(grassShare(frame, lowerLeft), 0.8) << "no grass in the lower left";
+        EXPECT_GT(grassShare(frame, lowerLeft, light), 0.8) << "no grass in the lower left";
     }
 
     engine::Runtime rt_;
@@ -138,7 +141,8 @@ TEST_F(DyingInTheWindow, TheWorldStaysDrawnFromTheLastViewUpToTheFailPopupAndUnd
 
     session_->runFrames(120);  // the fail popup comes 2 s after the death
     EXPECT_TRUE(shown("PopCanvas/LevelFailPopup"));
-    expectTheWorldDrawn(shot("failed"));
+    // Under the popup the world is dimmed, not gone: about a third of its light shows.
+    expectTheWorldDrawn(shot("failed"), 0.3);
 }
 
 }  // namespace

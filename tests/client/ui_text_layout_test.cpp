@@ -14,6 +14,7 @@
 
 namespace {
 
+using client::ui::keepVisiblePart;
 using client::ui::layoutText;
 using client::ui::TextLayout;
 using engine::Rect;
@@ -77,6 +78,38 @@ TEST_F(TextLayoutTest, WrapsBetweenWordsAndDropsTheSpacesAtTheBreak) {
         joined += line.text;
     }
     EXPECT_EQ(joined, "Incomprehensibilities");
+}
+
+// A line typed out so far is drawn where the whole line goes: laid out whole, then cut, each
+// visible line keeps the origin it has in the whole text, and words never change lines.
+TEST_F(TextLayoutTest, APartlyTypedLineKeepsThePlacesOfTheWholeLine) {
+    const std::string whole = "the quick brown fox jumps";
+    const float wrap = width("the quick brown") + 1.f;
+    const Rect box{0, 0, 400, 100};
+    TextLayout full;
+    layoutText(*font, 20.f, whole, box, TextAnchor::UpperCenter, wrap, full);
+    ASSERT_EQ(full.lines.size(), 2u);
+    struct Case {
+        std::size_t typed;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {0, "", ""},
+        {13, "the quick bro", ""},    // "brown" is not yet pushed down by its own width
+        {16, "the quick brown", ""},  // the space at the break shows nowhere
+        {19, "the quick brown", "fox"},
+        {whole.size(), "the quick brown", "fox jumps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        layoutText(*font, 20.f, whole, box, TextAnchor::UpperCenter, wrap, layout);
+        keepVisiblePart(layout, whole, c.typed);
+        ASSERT_EQ(layout.lines.size(), 2u);
+        EXPECT_EQ(layout.lines[0].text, c.first);
+        EXPECT_EQ(layout.lines[1].text, c.second);
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(layout.lines[i].origin, full.lines[i].origin);
+    }
 }
 
 TEST_F(TextLayoutTest, NewlinesAndEmptyText) {

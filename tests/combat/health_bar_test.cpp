@@ -4,12 +4,16 @@
 // content rules a designer meets in the checker.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "combat/health_bar_c.h"
+#include "platform/packages/fader/screen_fader.h"
 #include "platform/packages/rpg/character_status.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_types.h"
 #include "test_world.h"
 
 namespace {
@@ -216,6 +220,102 @@ TEST_F(HealthBar, ChangingTheMultiplierLaterMovesBarsNotTextBoxes) {
     EXPECT_FLOAT_EQ(c[kMp].rect.width, 50);
     EXPECT_FLOAT_EQ(c[kHpText].rect.width, 200);
     EXPECT_FLOAT_EQ(c[kMpText].rect.width, 200);
+}
+
+// Laid out in reference pixels, the panel keeps its share of the screen: at one factor for
+// both axes (the height's ratio, or the width's on a screen narrower than 16:9), with its
+// captions, the level's prefix and the bar tracks the gameplay scene sets.
+TEST_F(HealthBar, ScalesWithTheScreenAndSaysWhatItShows) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1.f}, {1280, 720, 2.f / 3.f}, {2400, 1080, 1.f}, {1024, 768, 1024.f / 1920.f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.width);
+        testworld::TestWorld world;
+        engine::setUiScreenSize(world.engine(), k.width, k.height);
+        GameObject& p = world.make("Player");
+        p.setTag("Player");
+        p.addComponent<CharacterStatus>().level = 3;
+        GameObject& hud = world.make("HUD");
+        hud.setActive(false);
+        HealthBarC& bar = hud.addComponent<HealthBarC>();
+        bar.hpBar.name = "ui/hp";
+        bar.healthLabel = "Health";
+        bar.manaLabel = "Stamina";
+        bar.levelPrefix = "Lv ";
+        bar.levelBoxSize = {150, 44};
+        bar.labelWidth = 130;
+        bar.labelStyle.fontSize = 30;
+        bar.textStyle.fontSize = 32;
+        bar.hpTextStyle.fontSize = 28;
+        bar.trackColor = {0, 0, 0, 0.75f};
+        hud.setActive(true);
+        world.step();
+
+        const auto c = drawn(world);
+        // Frame, three tracks, three bars, the level, two values, two captions.
+        ASSERT_EQ(c.size(), 12u);
+        const auto expectRect = [&](const GuiCommand& command, Rect reference) {
+            EXPECT_NEAR(command.rect.x, reference.x * k.scale, 1e-3f);
+            EXPECT_NEAR(command.rect.y, reference.y * k.scale, 1e-3f);
+            EXPECT_NEAR(command.rect.width, reference.width * k.scale, 1e-3f);
+            EXPECT_NEAR(command.rect.height, reference.height * k.scale, 1e-3f);
+        };
+        expectRect(c[0], {20, 20, 310, 115});
+        EXPECT_EQ(c[1].kind, GuiCommandKind::FilledRect);  // the health bar's full length
+        expectRect(c[1], {152, 48, 160, 19});
+        EXPECT_EQ(c[4].text, "ui/hp");
+        expectRect(c[4], {152, 48, 160, 19});
+        EXPECT_EQ(c[7].text, "Lv 3");
+        expectRect(c[7], {24, 86, 150, 44});
+        EXPECT_EQ(c[7].style.fontSize, std::lround(32 * k.scale));
+        EXPECT_EQ(c[8].text, "100/100");
+        EXPECT_EQ(c[8].style.fontSize, std::lround(28 * k.scale));
+        EXPECT_EQ(c[10].text, "Health");
+        expectRect(c[10], {22, 48, 130, 19});
+        EXPECT_EQ(c[11].text, "Stamina");
+        expectRect(c[11], {22, 71, 130, 19});
+        EXPECT_EQ(c[11].style.fontSize, std::lround(30 * k.scale));
+    }
+}
+
+// The panel belongs to its HUD: put away while the HUD's canvas is off or a popup canvas is on,
+// and,
+// like everything on the screen, under the fader's cover whichever was drawn first.
+TEST_F(HealthBar, GoesAwayWithItsHudAndFadesWithTheScreen) {
+    GameObject& fade = w.make("Fader");
+    engine::ScreenFader& fader = fade.addComponent<engine::ScreenFader>();
+    fader.startCovered = false;
+    makePlayer();
+    HealthBarC& bar = makeBar();
+    engine::Canvas& canvas = bar.gameObject().addComponent<engine::Canvas>();
+    fader.setCover(0.5f);
+    w.step();
+    auto c = drawn(w);
+    ASSERT_EQ(c.size(), static_cast<std::size_t>(kElementCount) + 1);
+    EXPECT_EQ(c.back().kind, GuiCommandKind::FilledRect);
+    EXPECT_FLOAT_EQ(c.back().color.a, 0.5f);
+    EXPECT_EQ(c.front().text, "ui/frame");
+
+    canvas.setEnabled(false);
+    w.step();
+    c = drawn(w);
+    ASSERT_EQ(c.size(), 1u);  // only the cover
+    canvas.setEnabled(true);
+    w.step();
+    EXPECT_EQ(drawn(w).size(), static_cast<std::size_t>(kElementCount) + 1);
+
+    // A popup canvas that dims the screen covers it while it is on.
+    engine::Canvas& popups = w.make("Popups").addComponent<engine::Canvas>();
+    bar.hiddenUnder = popups;
+    w.step();
+    EXPECT_EQ(drawn(w).size(), 1u);
+    popups.setEnabled(false);
+    w.step();
+    EXPECT_EQ(drawn(w).size(), static_cast<std::size_t>(kElementCount) + 1);
 }
 
 TEST_F(HealthBar, DisappearsFromThePassAfterThePlayerIsRemoved) {

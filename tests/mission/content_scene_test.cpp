@@ -95,6 +95,10 @@ TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
     EXPECT_TRUE(s.get<engine::Canvas>("PopCanvas").enabled());
     EXPECT_FALSE(s.get<engine::Canvas>("PlayerControls").enabled());
     EXPECT_EQ(s.get<engine::Text>("PopCanvas/QuestSelection/Briefing").text, lm.LevelDescription);
+    // It names the level, who offers it and what it pays.
+    EXPECT_EQ(s.get<engine::Text>("PopCanvas/QuestSelection/Title").text, "Flour for the baker");
+    EXPECT_EQ(s.get<engine::Text>("PopCanvas/QuestSelection/Giver").text, "Offered by: Miller");
+    EXPECT_EQ(s.get<engine::Text>("PopCanvas/QuestSelection/Reward").text, "Reward: 500 coins");
 
     // Accept: the level goes live and the quest givers go away.
     ASSERT_EQ(w.click(s.get<engine::Button>("PopCanvas/QuestSelection/Accept")),
@@ -136,6 +140,7 @@ TEST(ContentScene, OneLevelPlaysFromTheQuestGiverToTheWin) {
     EXPECT_EQ(s.get<engine::Text>("HUD/ScoreText").text, "500");
     w.advance(2.1);
     EXPECT_TRUE(s.at("PopCanvas/LevelUpPopup").activeInHierarchy());
+    EXPECT_EQ(s.get<engine::Text>("PopCanvas/LevelUpPopup/Reward").text, "+500 coins");
     EXPECT_FALSE(s.at("Level 1").activeSelf());
     EXPECT_TRUE(s.at("LevelNPC_Manager").activeSelf());
     EXPECT_FALSE(s.at("LevelNPC_Manager/QuestGiver Miller").activeSelf());

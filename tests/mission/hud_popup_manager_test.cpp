@@ -11,6 +11,7 @@
 #include "gameplay_world.h"
 #include "mission/game_manager.h"
 #include "mission/hud_popup_manager.h"
+#include "mission/level_reward.h"
 #include "mission/lvl.h"
 #include "test_world.h"
 
@@ -259,6 +260,41 @@ TEST(HudQuest, PanelShowsTheBriefingOfTheCurrentGiversLevel) {
         }
         EXPECT_EQ(g.briefing(), c.briefing);
         EXPECT_TRUE(g.questSelection->activeSelf());
+    }
+}
+
+// The panel's other lines: the level's title (its object's name when it has none), who offers
+// it (the giver object's name without "QuestGiver ") and the reward the win pays.
+TEST(HudQuest, PanelNamesTheLevelItsGiverAndTheReward) {
+    struct Case {
+        int giver;
+        const char* title;  // the level's LevelTitle
+        const char* giverObject;
+        const char* shownTitle;
+        const char* shownGiver;
+    };
+    const Case cases[] = {
+        {0, "Flour for the baker", "QuestGiver Miller", "Flour for the baker",
+         "Offered by: Miller"},
+        {1, "", "Postmistress", "Level 2", "Offered by: Postmistress"},
+        {2, "A walk", "QuestGiver ", "A walk", "Offered by: QuestGiver "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownGiver);
+        Gameplay g;
+        engine::Text& title = g.w.make("Title").addComponent<engine::Text>();
+        engine::Text& giver = g.w.make("Giver").addComponent<engine::Text>();
+        engine::Text& reward = g.w.make("Reward").addComponent<engine::Text>();
+        g.hud->QuestTitleText = title;
+        g.hud->QuestGiverText = giver;
+        g.hud->QuestRewardText = reward;
+        g.levelManagers[static_cast<std::size_t>(c.giver)]->LevelTitle = c.title;
+        g.givers[static_cast<std::size_t>(c.giver)]->setName(c.giverObject);
+        g.chosenGiver() = c.giver;
+        g.hud->showQuest();
+        EXPECT_EQ(title.text, c.shownTitle);
+        EXPECT_EQ(giver.text, c.shownGiver);
+        EXPECT_EQ(reward.text, "Reward: " + std::to_string(outrider::kLevelReward) + " coins");
     }
 }
 

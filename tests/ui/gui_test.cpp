@@ -80,3 +80,50 @@ TEST(GuiPass, OnlyLiveBehavioursDrawAndTheyReadTheScreenSize) {
 }
 
 }  // namespace
+
+// Covers lie over everything else of the pass, in the order they were drawn, and the rest
+// keeps its order under them: a fader drawn first still fades what is drawn after it.
+TEST(GuiPass, CoversGoOverEverythingElseInTheirOwnOrder) {
+    Gui gui;
+    gui.drawCover({0, 0, 1, 1}, {0, 0, 0, 0.1f});
+    gui.label({1, 0, 1, 1}, "a");
+    gui.drawCover({0, 0, 2, 2}, {0, 0, 0, 0.2f});
+    gui.label({2, 0, 1, 1}, "b");
+    gui.texture({3, 0, 1, 1}, "c");
+    gui.finishPass();
+
+    const auto list = gui.commands();
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0].text, "a");
+    EXPECT_EQ(list[1].text, "b");
+    EXPECT_EQ(list[2].text, "c");
+    EXPECT_FLOAT_EQ(list[3].color.a, 0.1f);
+    EXPECT_FLOAT_EQ(list[4].color.a, 0.2f);
+
+    // A warm list reuses its commands: a plain one where a cover was is plain again.
+    gui.clear();
+    gui.label({0, 0, 1, 1}, "x");
+    gui.finishPass();
+    ASSERT_EQ(gui.commands().size(), 1u);
+    EXPECT_FALSE(gui.commands()[0].cover);
+}
+
+// One factor for both axes: the height's ratio, or the width's on a screen narrower than 16:9.
+TEST(GuiPass, ScaleFollowsTheScreenByOneFactor) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {{1920, 1080, 1.f},
+                          {1280, 720, 2.f / 3.f},
+                          {1600, 720, 2.f / 3.f},
+                          {2400, 1080, 1.f},
+                          {2048, 1536, 2048.f / 1920.f}};
+    for (const Case& c : cases) {
+        Gui gui;
+        gui.setScreenSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(gui.uiScale(), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(gui.scaled({30, 60, 300, 90}),
+                  (Rect{30 * c.scale, 60 * c.scale, 300 * c.scale, 90 * c.scale}));
+    }
+}

@@ -69,4 +69,12 @@ void layoutText(const ImFont& font, float fontSize, std::string_view text, const
     }
 }
 
+void keepVisiblePart(TextLayout& layout, std::string_view text, std::size_t visibleBytes) {
+    for (TextLine& line : layout.lines) {
+        const auto offset = static_cast<std::size_t>(line.text.data() - text.data());
+        const std::size_t shown = visibleBytes > offset ? visibleBytes - offset : 0;
+        if (shown < line.text.size()) line.text = line.text.substr(0, shown);
+    }
+}
+
 }  // namespace client::ui

@@ -34,4 +34,10 @@ struct TextLayout {
 void layoutText(const ImFont& font, float fontSize, std::string_view text, const engine::Rect& box,
                 engine::TextAnchor anchor, float wrapWidth, TextLayout& out);
 
+// Keeps only the first `visibleBytes` of the text that `layout` was made of (`text`, whose
+// views it holds): each line is cut where the visible part ends, and lines past it are left
+// empty, while every line keeps its place. A line typed out so far then sits exactly where
+// the whole line will.
+void keepVisiblePart(TextLayout& layout, std::string_view text, std::size_t visibleBytes);
+
 }  // namespace client::ui

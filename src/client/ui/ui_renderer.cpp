@@ -170,8 +170,13 @@ void UiRenderer::drawImage(const Frame& frame, const engine::Image& image, const
 void UiRenderer::drawText(const Frame& frame, const engine::Text& text, const Rect& rect,
                           glm::vec4 colour) {
     const Rect box = frame.fromReference(rect);
-    drawLines(frame.list, frame.referenceFont(static_cast<float>(text.fontSize)), text.text, box,
-              text.alignment, box.width, colour);
+    const float size = frame.referenceFont(static_cast<float>(text.fontSize));
+    if (!text.typedWhole.empty() && text.typedWhole.starts_with(text.text)) {
+        drawLines(frame.list, size, text.typedWhole, box, text.alignment, box.width, colour,
+                  text.text.size());
+        return;
+    }
+    drawLines(frame.list, size, text.text, box, text.alignment, box.width, colour);
 }
 
 void UiRenderer::drawOpenList(const Frame& frame, const engine::Dropdown& dropdown) {
@@ -219,10 +224,12 @@ void UiRenderer::drawCommand(const Frame& frame, const engine::GuiCommand& comma
 }
 
 void UiRenderer::drawLines(ImDrawList& list, float size, std::string_view text, const Rect& box,
-                           engine::TextAnchor anchor, float wrapWidth, glm::vec4 colour) {
+                           engine::TextAnchor anchor, float wrapWidth, glm::vec4 colour,
+                           std::size_t visibleBytes) {
     if (text.empty() || size <= 0.f || colour.a <= 0.f) return;
     const ImFont& font = *context_.uiFont();
     ui::layoutText(font, size, text, box, anchor, wrapWidth, layout_);
+    if (visibleBytes < text.size()) ui::keepVisiblePart(layout_, text, visibleBytes);
     const ImU32 packedColour = packed(colour);
     for (const ui::TextLine& line : layout_.lines)
         if (!line.text.empty())

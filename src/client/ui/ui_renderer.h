@@ -82,9 +82,11 @@ private:
                   glm::vec4 colour);
     void drawOpenList(const Frame& frame, const engine::Dropdown& dropdown);
     void drawCommand(const Frame& frame, const engine::GuiCommand& command);
-    // Lines of text laid out in `box` (display units), drawn at `size` display units.
+    // Lines of text laid out in `box` (display units), drawn at `size` display units; only
+    // the first `visibleBytes` of `text` are drawn, each where the whole layout puts it.
     void drawLines(ImDrawList& list, float size, std::string_view text, const engine::Rect& box,
-                   engine::TextAnchor anchor, float wrapWidth, glm::vec4 colour);
+                   engine::TextAnchor anchor, float wrapWidth, glm::vec4 colour,
+                   std::size_t visibleBytes = std::string_view::npos);
 
     UiContext& context_;
     ui::TextureCache textures_;

@@ -63,6 +63,10 @@ public:
     std::string text;
     int fontSize = 14;  // reference pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Not a scene field: the whole of a line being typed out. While `text` is the start of
+    // it, the line is laid out whole and only the part `text` holds is drawn, so typed words
+    // never jump to the next line or shift along theirs.
+    std::string typedWhole;
 
     static void describe(TypeInfo<Text>& t);
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/gui.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ GuiCommand& Gui::next(GuiCommandKind kind, const Rect& rect) {
     GuiCommand& c = commands_[count_++];
     c.kind = kind;
     c.rect = rect;
+    c.cover = false;
     return c;
 }
 
@@ -47,9 +50,38 @@ void Gui::drawRect(const Rect& rect, glm::vec4 colour) {
     c.color = colour;
 }
 
+void Gui::drawCover(const Rect& rect, glm::vec4 colour) {
+    drawRect(rect, colour);
+    commands_[count_ - 1].cover = true;
+}
+
+void Gui::finishPass() {
+    // A stable partition by rotation: no scratch storage, and covers are one or two a pass.
+    auto end = commands_.begin() + static_cast<std::ptrdiff_t>(count_);
+    auto firstCover =
+        std::find_if(commands_.begin(), end, [](const GuiCommand& c) { return c.cover; });
+    for (auto at = firstCover; at != end;) {
+        auto nextPlain = std::find_if(at, end, [](const GuiCommand& c) { return !c.cover; });
+        if (nextPlain == end) break;
+        auto runEnd = std::find_if(nextPlain, end, [](const GuiCommand& c) { return c.cover; });
+        at = std::rotate(at, nextPlain, runEnd);
+    }
+}
+
+float Gui::uiScale() const {
+    return std::min(static_cast<float>(width_) / kReferenceWidth,
+                    static_cast<float>(height_) / kReferenceHeight);
+}
+
+Rect Gui::scaled(const Rect& reference) const {
+    const float s = uiScale();
+    return {reference.x * s, reference.y * s, reference.width * s, reference.height * s};
+}
+
 void GuiPass::afterLateUpdate(Engine& engine) {
     gui_.clear();
     engine.runGuiPass(gui_);
+    gui_.finishPass();
 }
 
 }  // namespace engine

@@ -45,6 +45,7 @@ struct GuiCommand {
     std::string text;  // Label: the text; Texture: the texture's name; FilledRect: empty
     GuiStyle style;    // Label only
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};  // Texture: the tint; FilledRect: the colour
+    bool cover = false;                   // drawn over everything else of the pass (Gui::drawCover)
 };
 
 class Gui {
@@ -59,6 +60,19 @@ public:
     void texture(const Rect& rect, std::string_view textureName,
                  glm::vec4 tint = {1.f, 1.f, 1.f, 1.f});
     void drawRect(const Rect& rect, glm::vec4 colour);
+    // A rectangle that lies over everything else drawn in the pass, whichever behaviour ran
+    // first: a screen cover such as the fader's, which everything on screen fades under.
+    void drawCover(const Rect& rect, glm::vec4 colour);
+    // Moves the covers behind every other command, keeping the order within each group; the
+    // GUI pass calls it when every behaviour has drawn.
+    void finishPass();
+
+    // Window pixels per pixel of the 1920 x 1080 reference screen, one factor for both axes:
+    // the height's ratio, or the width's on a screen narrower than 16:9, so what is laid out
+    // in reference pixels keeps its shape and stays on screen at every size.
+    float uiScale() const;
+    // `reference` (reference pixels from the top-left corner) in window pixels at uiScale().
+    Rect scaled(const Rect& reference) const;
 
     // This pass's commands, in drawing order.
     std::span<const GuiCommand> commands() const { return {commands_.data(), count_}; }

@@ -112,9 +112,9 @@ void ScreenFader::onGUI(Gui& gui) {
     if (c <= 0) return;
     glm::vec4 shade = color;
     shade.a *= c;
-    gui.drawRect(Rect{0.f, 0.f, static_cast<float>(gui.screenWidth()),
-                      static_cast<float>(gui.screenHeight())},
-                 shade);
+    gui.drawCover(Rect{0.f, 0.f, static_cast<float>(gui.screenWidth()),
+                       static_cast<float>(gui.screenHeight())},
+                  shade);
 }
 
 ScreenFader& ScreenFader::findOrSpawn(Engine& engine, const GameObject* faderTemplate) {

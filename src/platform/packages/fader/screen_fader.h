@@ -20,7 +20,8 @@
 // covered and its first fade-out uncovers it), at 0 otherwise. It is taken when the fader
 // wakes, or at its first request if that comes earlier.
 //
-// Drawing: in the immediate-mode GUI pass, one rectangle over the whole screen in `color`,
+// Drawing: in the immediate-mode GUI pass, one cover over the whole screen in `color` (over
+// everything else the pass draws, so the HUD fades with the world),
 // its alpha multiplied by the cover; nothing at cover 0.
 #include <glm/vec4.hpp>
 #include <vector>
