@@ -55,13 +55,16 @@ outrider::Script levelEightStarted() {
     return outrider::parseScript(full.substr(0, at), file.string());
 }
 
-// Grass: green above the other two, as the lit ground is drawn.
-double grassShare(const PngImage& image, const PixelRect& r) {
+// Ground: grass (green above the other two, as the lit ground is drawn) or the beige road
+// (red over green over blue), whichever the camera has in front of the player.
+double groundShare(const PngImage& image, const PixelRect& r) {
     int grassy = 0, all = 0;
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) {
             const glm::ivec3 c = image.at(x, y);
-            grassy += c.g > 60 && c.g > c.r + 15 && c.g > c.b + 15;
+            const bool grass = c.g > 60 && c.g > c.r + 15 && c.g > c.b + 15;
+            const bool road = c.r > 90 && c.r > c.g + 5 && c.g > c.b + 10;
+            grassy += grass || road;
             ++all;
         }
     return all ? static_cast<double>(grassy) / all : 0.0;
@@ -111,7 +114,7 @@ protected:
                                   frame.height() / 7};
         const PixelRect bottom{0, frame.height() * 19 / 20, frame.width(), frame.height() / 20};
         EXPECT_LT(frame.shareNear(bottom, sky, 6), 0.05) << "the sky where the ground should be";
-        EXPECT_GT(grassShare(frame, lowerLeft), 0.8) << "no grass in the lower left";
+        EXPECT_GT(groundShare(frame, lowerLeft), 0.8) << "no ground in the lower left";
     }
 
     engine::Runtime rt_;

@@ -74,6 +74,11 @@ void ThirdPersonCamera::awake() {
     pitch_ = std::clamp(pitch, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
 }
 
+ThirdPersonCamera* ThirdPersonCamera::main(Engine& e) {
+    GameObject* tagged = e.findWithTag("MainCamera");
+    return tagged ? tagged->getComponent<ThirdPersonCamera>() : nullptr;
+}
+
 void ThirdPersonCamera::setPitch(float degrees) {
     pitch_ = std::clamp(degrees, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
 }

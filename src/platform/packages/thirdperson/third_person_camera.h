@@ -86,6 +86,9 @@ public:
     void awake() override;
     void lateUpdate() override;
 
+    // The rig on the active object tagged "MainCamera", or null: the view that speakers turn.
+    static ThirdPersonCamera* main(Engine& engine);
+
     static void describe(TypeInfo<ThirdPersonCamera>& t);
 
 private:
