@@ -66,7 +66,7 @@ public:
     float stateBlendSeconds = 0.3f;
     float wallMargin = 0.1f;       // m kept in front of where the pull-in sphere stopped
     float collisionRadius = 0.3f;  // m: the pull-in sphere, a little more than the near plane
-    float focusAngle = 35.f;       // degrees the speaker's line runs right of the view
+    float focusAngle = 60.f;       // degrees the speaker's line runs right of the view
     float focusPitch = 8.f;        // degrees down while focused
     float focusTurnSpeed = 240.f;  // deg/s toward the focused view
 
