@@ -190,6 +190,7 @@ void LevelStartCutscene::update() {
     pathPosition_ = self.position();
     pulledIn_ = true;
     self.setPosition(from + toCamera / reach * std::max(0.f, hit->distance - kClearMargin));
+    self.lookAt(target->position());
 }
 
 // ---- EventCamera ----
