@@ -105,6 +105,10 @@ void LevelStartCutscene::start() {
 
 void LevelStartCutscene::onEnable() {
     pulledIn_ = false;
+    for (engine::Camera* inset : engine::Camera::insets(engine())) {
+        inset->setEnabled(false);
+        hiddenInsets_.emplace_back(*inset);
+    }
     HUD_PopupManager* hud = HUD_PopupManager::find(engine());
     if (!hud) return;
     if (engine::Canvas* c = hud->HUD.get(); c && c->enabled()) {
@@ -127,6 +131,9 @@ void LevelStartCutscene::onEnable() {
 void LevelStartCutscene::onDisable() {
     if (pulledIn_) transform().setPosition(pathPosition_);
     pulledIn_ = false;
+    for (const engine::Ref<engine::Camera>& inset : hiddenInsets_)
+        if (engine::Camera* c = inset.get()) c->setEnabled(true);
+    hiddenInsets_.clear();
     HUD_PopupManager* hud = HUD_PopupManager::find(engine());
     if (!hud) return;
     if (engine::Canvas* c = hud->HUD.get(); c && hidHud_) c->setEnabled(true);

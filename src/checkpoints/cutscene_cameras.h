@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
+#include "platform/render/camera.h"
 
 namespace outrider {
 
@@ -38,8 +40,9 @@ namespace outrider {
 // carries a Camera on the same object and, for `Animated`, an Animator that drives it. Nothing
 // in it ends the cutscene: switching it off or removing its object does.
 //
-// While it runs it is the whole screen: the gameplay HUD canvas is switched off when it is
-// enabled and back on when it goes (only if it was the one that switched it off), and with
+// While it runs it is the whole screen: the gameplay HUD canvas and the inset cameras (the
+// minimap) are switched off when it is enabled and back on when it goes (only what it
+// switched off itself), and with
 // `IsSkipAble` the HUD's CutSceneSkip button shows; a press switches the rig and its camera
 // off, which gives the view back. Except for `Animated` rigs, the camera is kept out of solid
 // colliders (trees, walls) between it and its Target: the style moves a path point, and the
@@ -79,6 +82,7 @@ private:
     bool pulledIn_ = false;
     bool hidHud_ = false;
     bool listening_ = false;
+    std::vector<engine::Ref<engine::Camera>> hiddenInsets_;
 };
 
 // The fraction of the remaining way the lerp styles cover in one frame of `dt` seconds.

@@ -177,7 +177,7 @@ TEST(LevelStartCutscene, ItsCameraDoesNotPassThroughTrees) {
     EXPECT_NEAR(std::hypot(rig.position().x, rig.position().z), 8.f, 1e-2f);
 }
 
-// While a cutscene runs the gameplay HUD is off and, for a skippable one, the skip button is
+// While a cutscene runs the gameplay HUD and the minimap are off and, for a skippable one, the skip button is
 // on; the button ends the camera work and the HUD comes back.
 TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
     for (const bool skippable : {false, true}) {
@@ -193,6 +193,8 @@ TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
         GameObject& skip = w.make("Skip", &pop);
         hud.CutSceneSkip = skip.addComponent<engine::Button>();
         skip.setActive(false);
+        auto& minimap = w.make("Minimap").addComponent<engine::Camera>();
+        minimap.viewportRect = {0.8f, 0.1f, 0.15f, 0.25f};
         GameObject& target = point(w, "Target", {0, 0, 0});
         Rig rig(w, CutSceneType::rotateAround, {-8, 2, 0}, &target);
         rig.cut.IsSkipAble = skippable;
@@ -203,6 +205,7 @@ TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
         rig.cut.setEnabled(true);
         w.step();
         EXPECT_FALSE(hud.HUD->enabled());
+        EXPECT_FALSE(minimap.enabled());
         EXPECT_EQ(skip.activeSelf(), skippable);
         if (skippable) {
             ASSERT_EQ(w.click(*hud.CutSceneSkip), engine::ClickResult::Clicked);
@@ -214,6 +217,7 @@ TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
             w.step();
         }
         EXPECT_TRUE(hud.HUD->enabled());
+        EXPECT_TRUE(minimap.enabled());
         EXPECT_FALSE(skip.activeSelf());
     }
 }
