@@ -1,8 +1,8 @@
 #pragma once
 // The program's settings, read from the content folder's settings.json: which scene a run
 // starts in, where the store page link points and how often the simulated advert network
-// fills, and how the mouse looks around. Every member has a default, so a settings file gives only what it changes and a
-// content folder without one runs on the defaults:
+// fills, and how the mouse looks around. Every member has a default, so a settings file gives only
+// what it changes and a content folder without one runs on the defaults:
 //
 //     {"firstScene": "MainScene",
 //      "storePage": {"scheme": "https", "host": "play.google.com"},
@@ -54,7 +54,8 @@ struct ProgramSettings {
 };
 
 // Puts the settings into a runtime's services: the game settings service (added when the
-// engine has none yet), the advert network's fill and the input's look settings. The first scene is the caller's.
+// engine has none yet), the advert network's fill and the input's look settings. The first scene is
+// the caller's.
 void applySettings(const ProgramSettings& settings, engine::Runtime& runtime);
 
 }  // namespace outrider

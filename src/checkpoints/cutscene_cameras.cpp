@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game_common/content_rules.h"
-#include "platform/anim/animator.h"
 #include "mission/hud_popup_manager.h"
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"

@@ -1,7 +1,7 @@
 #include "player/cursor_lock.h"
 
-#include "platform/app/app.h"
 #include "mission/hud_popup_manager.h"
+#include "platform/app/app.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 

@@ -177,8 +177,8 @@ TEST(LevelStartCutscene, ItsCameraDoesNotPassThroughTrees) {
     EXPECT_NEAR(std::hypot(rig.position().x, rig.position().z), 8.f, 1e-2f);
 }
 
-// While a cutscene runs the gameplay HUD and the minimap are off and, for a skippable one, the skip button is
-// on; the button ends the camera work and the HUD comes back.
+// While a cutscene runs the gameplay HUD and the minimap are off and, for a skippable one, the skip
+// button is on; the button ends the camera work and the HUD comes back.
 TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
     for (const bool skippable : {false, true}) {
         SCOPED_TRACE(skippable);

@@ -87,7 +87,7 @@ TEST(InputAxes, APointerFreeToClickLooksNowhereAndInvertedLookTurnsMouseY) {
     EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0.0f);
     EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 0.0f);
     EXPECT_EQ(in.pointerPosition(), glm::vec2(900, 40));  // it still points for the UI
-    in.setAxis("Mouse X", 0.5f);                           // a stick still looks
+    in.setAxis("Mouse X", 0.5f);                          // a stick still looks
     EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0.5f);
     in.setAxis("Mouse X", 0.0f);
 

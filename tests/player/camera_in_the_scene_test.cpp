@@ -110,9 +110,8 @@ TEST(CameraInTheScene, AtAQuestGiverTheViewShowsTheGiverBesideThePlayer) {
 
         // Both on screen at 16:9 and 20:9, the giver to the right of the player, clear of it.
         for (const float aspect : {16.f / 9.f, 20.f / 9.f}) {
-            const glm::vec2 me = onScreen(s.rig(), s.player().transform().position() +
-                                                       glm::vec3(0, 0.9f, 0),
-                                          aspect);
+            const glm::vec2 me = onScreen(
+                s.rig(), s.player().transform().position() + glm::vec3(0, 0.9f, 0), aspect);
             const glm::vec2 them = onScreen(s.rig(), giverAt + glm::vec3(0, 0.9f, 0), aspect);
             for (const glm::vec2 p : {me, them}) {
                 EXPECT_LT(std::abs(p.x), 0.9f) << aspect;

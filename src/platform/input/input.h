@@ -41,7 +41,8 @@
 // Pointer. Positions are in pixels of the window, origin at the top left, y growing downward.
 // Mouse buttons are 0 (left), 1 (right) and 2 (middle). The first absolute position a backend
 // reports only places the pointer; movement is counted from there. A touch that takes the
-// pointer (touch-as-mouse) places it too: a tap somewhere else is not a movement. Scroll is this frame's sum.
+// pointer (touch-as-mouse) places it too: a tap somewhere else is not a movement. Scroll is this
+// frame's sum.
 //
 // Touches. Each touch has the backend's id, a position and a phase. A touch that began this
 // frame reads `Began` (even if it also moved), then `Moved` in frames where it moved and

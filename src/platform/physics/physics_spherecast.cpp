@@ -32,10 +32,10 @@ public:
             m_closestHitFraction = r.m_hitFraction;
             hitObject = r.m_hitCollisionObject;
             point = physics::toGlm(r.m_hitPointLocal);
-            normal = normalInWorld ? physics::toGlm(r.m_hitNormalLocal)
-                                   : physics::toGlm(r.m_hitCollisionObject->getWorldTransform()
-                                                        .getBasis() *
-                                                    r.m_hitNormalLocal);
+            normal = normalInWorld
+                         ? physics::toGlm(r.m_hitNormalLocal)
+                         : physics::toGlm(r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal);
         }
         return m_closestHitFraction;
     }
@@ -52,9 +52,9 @@ private:
 
 }  // namespace
 
-std::optional<RaycastHit> Physics::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                              float maxDistance, QueryTriggers triggers,
-                                              const std::function<bool(const Collider&)>& skip) const {
+std::optional<RaycastHit> Physics::sphereCast(
+    glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, QueryTriggers triggers,
+    const std::function<bool(const Collider&)>& skip) const {
     impl_->flushPending();
     const float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length) || !(radius > 0))

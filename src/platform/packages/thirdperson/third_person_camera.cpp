@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/motion.h"
@@ -47,7 +47,7 @@ std::vector<CameraStateSettings> defaultCameraStates() {
     // and left of centre and what lies ahead (a speaker, an enemy) stays in sight.
     return {
         {"Default", 6.5f, 2.3f, 1.25f, 62.f}, {"Crouch", 5.f, 1.7f, 1.1f, 62.f},
-        {"Riding", 8.f, 3.2f, 1.2f, 65.f},   {"Strafing", 4.f, 2.0f, 0.9f, 55.f},
+        {"Riding", 8.f, 3.2f, 1.2f, 65.f},    {"Strafing", 4.f, 2.0f, 0.9f, 55.f},
         {"Aiming", 2.4f, 1.8f, 0.75f, 45.f},
     };
 }
