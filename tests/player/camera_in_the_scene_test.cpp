@@ -56,8 +56,10 @@ float distanceToBox(const engine::Transform& owner, glm::vec3 centre, glm::vec3 
 
 TEST(CameraInTheScene, AfterGettingOutOfTheCarTheCameraIsNotInsideIt) {
     for (const float yaw : {0.f, 90.f, 180.f, 270.f}) {
-        for (const bool byButton : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "yaw " << yaw << (byButton ? " button" : " key"));
+        for (const float pitch : {-25.f, 10.f, 45.f}) {
+            const bool byButton = yaw == 90.f || yaw == 270.f;
+            SCOPED_TRACE(testing::Message()
+                         << "yaw " << yaw << " pitch " << pitch << (byButton ? " button" : " key"));
             Scene s;
             s.player().transform().setPosition({-5.5f, 0.f, 8.f});
             s.player().transform().setEulerAngles({0.f, -90.f, 0.f});
@@ -67,7 +69,8 @@ TEST(CameraInTheScene, AfterGettingOutOfTheCarTheCameraIsNotInsideIt) {
             s.w.advance(1.1);
             auto& car = s.w.get<outrider::Travone_EnterExitCar>("Town Car");
             ASSERT_TRUE(car.isPlayerIn);
-            s.rig().transform().setEulerAngles({10.f, yaw, 0.f});
+            s.rig().transform().setEulerAngles({0.f, yaw, 0.f});
+            s.rig().setPitch(pitch);
             if (byButton) {
                 ASSERT_EQ(s.w.click(s.w.get<engine::Button>("VehicleCanvas/GetOutOfCar")),
                           engine::ClickResult::Clicked);
