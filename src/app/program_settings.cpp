@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game_common/game_settings.h"
+#include "platform/input/input.h"
 #include "platform/packages/ads/simulated_mediation.h"
 #include "platform/runtime/runtime.h"
 
@@ -29,11 +30,25 @@ void AdvertSettings::describe(engine::TypeInfo<AdvertSettings>& t) {
         });
 }
 
+void LookSettings::describe(engine::TypeInfo<LookSettings>& t) {
+    t.name("LookSettings")
+        .field("mouseSensitivity", &LookSettings::mouseSensitivity)
+        .field("invertY", &LookSettings::invertY)
+        .rule([](const LookSettings& look, engine::RuleReport& report) {
+            if (!(look.mouseSensitivity > 0.f && look.mouseSensitivity <= 10.f))
+                report.problem("mouseSensitivity",
+                               fmt::format("the mouse sensitivity is above 0 and at most 10, "
+                                           "found {}",
+                                           look.mouseSensitivity));
+        });
+}
+
 void ProgramSettings::describe(engine::TypeInfo<ProgramSettings>& t) {
     t.name("ProgramSettings")
         .field("firstScene", &ProgramSettings::firstScene)
         .field("storePage", &ProgramSettings::storePage)
-        .field("adverts", &ProgramSettings::adverts);
+        .field("adverts", &ProgramSettings::adverts)
+        .field("look", &ProgramSettings::look);
 }
 
 void applySettings(const ProgramSettings& settings, engine::Runtime& runtime) {
@@ -43,6 +58,10 @@ void applySettings(const ProgramSettings& settings, engine::Runtime& runtime) {
     game->storeScheme = settings.storePage.scheme;
     game->storeHost = settings.storePage.host;
     if (runtime.adverts) runtime.adverts->setDefaultFill(settings.adverts.fill);
+    if (runtime.input) {
+        runtime.input->setMouseSensitivity(settings.look.mouseSensitivity);
+        runtime.input->setLookInverted(settings.look.invertY);
+    }
 }
 
 }  // namespace outrider

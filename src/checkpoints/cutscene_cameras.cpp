@@ -6,15 +6,23 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game_common/content_rules.h"
+#include "mission/hud_popup_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
 
 namespace outrider {
 
 namespace {
 
 constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+// The sphere kept clear around a cutscene camera (a little more than its near plane), and the
+// gap left in front of what it meets.
+constexpr float kClearRadius = 0.35f;
+constexpr float kClearMargin = 0.1f;
 
 // Content rule: the rig is a camera, has something to aim at, and an Animated rig has the
 // animator that moves it.
@@ -95,8 +103,54 @@ void LevelStartCutscene::start() {
                             "' has no Target: it does not turn or move");
 }
 
+void LevelStartCutscene::onEnable() {
+    pulledIn_ = false;
+    for (engine::Camera* inset : engine::Camera::insets(engine())) {
+        inset->setEnabled(false);
+        hiddenInsets_.emplace_back(*inset);
+    }
+    HUD_PopupManager* hud = HUD_PopupManager::find(engine());
+    if (!hud) return;
+    if (engine::Canvas* c = hud->HUD.get(); c && c->enabled()) {
+        c->setEnabled(false);
+        hidHud_ = true;
+    }
+    if (engine::Button* button = hud->CutSceneSkip.get(); button && IsSkipAble) {
+        button->gameObject().setActive(true);
+        if (!listening_) {
+            engine::Ref<LevelStartCutscene> self(*this);
+            button->onClick.addListener([self] {
+                if (LevelStartCutscene* rig = self.get(); rig && rig->isActiveAndEnabled())
+                    rig->skip();
+            });
+            listening_ = true;
+        }
+    }
+}
+
+void LevelStartCutscene::onDisable() {
+    if (pulledIn_) transform().setPosition(pathPosition_);
+    pulledIn_ = false;
+    for (const engine::Ref<engine::Camera>& inset : hiddenInsets_)
+        if (engine::Camera* c = inset.get()) c->setEnabled(true);
+    hiddenInsets_.clear();
+    HUD_PopupManager* hud = HUD_PopupManager::find(engine());
+    if (!hud) return;
+    if (engine::Canvas* c = hud->HUD.get(); c && hidHud_) c->setEnabled(true);
+    hidHud_ = false;
+    if (engine::Button* button = hud->CutSceneSkip.get(); button && IsSkipAble)
+        button->gameObject().setActive(false);
+}
+
+void LevelStartCutscene::skip() {
+    if (auto* camera = getComponent<engine::Camera>()) camera->setEnabled(false);
+    setEnabled(false);
+}
+
 void LevelStartCutscene::update() {
     engine::Transform& self = transform();
+    if (pulledIn_) self.setPosition(pathPosition_);  // the style goes on from its own path
+    pulledIn_ = false;
     const float factor = cutsceneLerpFactor(Speed, engine().time().deltaTime());
     engine::Transform* target = Target.get();
     if (target) self.lookAt(target->position());
@@ -124,6 +178,26 @@ void LevelStartCutscene::update() {
                                   Speed * 10.f * engine().time().deltaTime());
             break;
     }
+
+    // Nothing solid between the target and the camera: shown in front of it instead.
+    const engine::Physics* physics = engine().findService<engine::Physics>();
+    if (!target || !physics || cutSceneType == CutSceneType::Animated) return;
+    const glm::vec3 from = target->position() + kUp;  // above the ground it stands on
+    const glm::vec3 toCamera = self.position() - from;
+    const float reach = glm::length(toCamera);
+    if (reach < 1e-3f) return;
+    const engine::Transform& targetRoot = target->root();
+    auto targets = [&targetRoot](const engine::Collider& c) {
+        const engine::Transform& t = c.gameObject().transform();
+        return &t == &targetRoot || t.isChildOf(targetRoot);
+    };
+    const auto hit = physics->sphereCast(from, kClearRadius, toCamera, reach,
+                                         engine::QueryTriggers::Ignore, targets);
+    if (!hit) return;
+    pathPosition_ = self.position();
+    pulledIn_ = true;
+    self.setPosition(from + toCamera / reach * std::max(0.f, hit->distance - kClearMargin));
+    self.lookAt(target->position());
 }
 
 // ---- EventCamera ----

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
+#include "platform/render/camera.h"
 
 namespace outrider {
 
@@ -37,6 +39,15 @@ namespace outrider {
 // and moves toward it, away from it or around it in one of six styles (CutSceneType). The rig
 // carries a Camera on the same object and, for `Animated`, an Animator that drives it. Nothing
 // in it ends the cutscene: switching it off or removing its object does.
+//
+// While it runs it is the whole screen: the gameplay HUD canvas and the inset cameras (the
+// minimap) are switched off when it is enabled and back on when it goes (only what it
+// switched off itself), and with
+// `IsSkipAble` the HUD's CutSceneSkip button shows; a press switches the rig and its camera
+// off, which gives the view back. Except for `Animated` rigs, the camera is kept out of solid
+// colliders (trees, walls) between it and its Target: the style moves a path point, and the
+// camera is shown at the path point or, when something stands in between, just in front of
+// it, so an orbit that sweeps behind a tree comes back out on its own round.
 class LevelStartCutscene : public engine::Behaviour {
 public:
     CutSceneType cutSceneType = CutSceneType::none;
@@ -58,8 +69,20 @@ public:
     void start() override;
     // Every frame: look at Target, then move by cutSceneType.
     void update() override;
+    void onEnable() override;
+    void onDisable() override;
+    // The skip button: ends this cutscene's camera work.
+    void skip();
 
     static void describe(engine::TypeInfo<LevelStartCutscene>& t);
+
+private:
+    // Where the style puts the camera, when the camera is shown nearer (runtime state).
+    glm::vec3 pathPosition_{0.f};
+    bool pulledIn_ = false;
+    bool hidHud_ = false;
+    bool listening_ = false;
+    std::vector<engine::Ref<engine::Camera>> hiddenInsets_;
 };
 
 // The fraction of the remaining way the lerp styles cover in one frame of `dt` seconds.

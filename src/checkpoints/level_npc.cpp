@@ -7,6 +7,7 @@
 #include "mission/hud_popup_manager.h"
 #include "mission/lvl.h"
 #include "platform/core/engine.h"
+#include "platform/packages/thirdperson/third_person_camera.h"
 #include "platform/store/store.h"
 
 namespace outrider {
@@ -49,6 +50,24 @@ void LevelNPC::start() {
     e.log().info("has registered");
 }
 
+void LevelNPC::update() {
+    if (!holdsCamera_) return;
+    const HUD_PopupManager* hud = GM ? GM->hudPopupManager.get() : nullptr;
+    const engine::GameObject* panel = hud ? hud->QuestSelection.get() : nullptr;
+    if (!panel || !panel->activeInHierarchy()) releaseCamera();
+}
+
+void LevelNPC::onDisable() {
+    releaseCamera();
+}
+
+void LevelNPC::releaseCamera() {
+    if (!holdsCamera_) return;
+    holdsCamera_ = false;
+    auto* cam = engine::ThirdPersonCamera::main(engine());
+    if (cam && cam->focus() == &transform()) cam->clearFocus();
+}
+
 void LevelNPC::onTriggerEnter(engine::Collider& other) {
     // Any contact makes this the current giver, a mount's included.
     engine().record<QuestGiverChoice>().index = static_cast<int>(transform().siblingIndex());
@@ -59,6 +78,12 @@ void LevelNPC::onTriggerEnter(engine::Collider& other) {
     HUD_PopupManager* hud = GM ? GM->hudPopupManager.get() : nullptr;
     if (other.gameObject().compareTag("Player")) {
         if (hud) hud->showQuest();
+        const engine::GameObject* panel = hud ? hud->QuestSelection.get() : nullptr;
+        if (panel && panel->activeInHierarchy())
+            if (auto* cam = engine::ThirdPersonCamera::main(engine())) {
+                cam->focusOn(transform());
+                holdsCamera_ = true;
+            }
     } else if (other.gameObject().compareTag("Horse")) {
         if (hud) hud->ShowMessage("Get Down from Your Ride", 5.f);
     }

@@ -7,6 +7,10 @@
 // with 0 when the key is missing. Whatever enters its trigger makes it the current giver
 // (the engine's `QuestGiverChoice`); the player on foot then gets the quest panel, a mount gets
 // told to dismount, and anything else changes nothing more.
+//
+// While the quest panel it opened stays open, the main camera turns to show the giver beside
+// the player (ThirdPersonCamera::focusOn); it lets go when the panel closes (accepted or
+// declined) or the giver goes away.
 #include "mission/quest_giver.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/contacts.h"
@@ -24,9 +28,15 @@ public:
     engine::Ref<::outrider::lvl> lvl;
 
     void start() override;
+    void update() override;
+    void onDisable() override;
     void onTriggerEnter(engine::Collider& other) override;
 
     static void describe(engine::TypeInfo<LevelNPC>& t);
+
+private:
+    void releaseCamera();
+    bool holdsCamera_ = false;  // runtime state: the main camera is turned toward this giver
 };
 
 }  // namespace outrider

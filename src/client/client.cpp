@@ -208,8 +208,16 @@ bool Client::pumpEvents() {
         engine::setUiScreenSize(*p.runtime->engine, size.x, size.y);
         p.uiSize = size;
     }
-    if (p.runtime->app)
-        p.window->applyCursor(p.runtime->app->cursorLocked(), p.runtime->app->cursorVisible());
+    // The game's pointer capture, except while the developer overlay wants the mouse. A mouse
+    // pointer that is free to click does not turn the view (clicking a button would), a locked
+    // one and a finger do.
+    if (p.runtime->app) {
+        const bool overlay = p.overlay.visible();
+        p.window->applyCursor(p.runtime->app->cursorLocked() && !overlay,
+                              p.runtime->app->cursorVisible() || overlay);
+    }
+    p.runtime->input->setPointerLooks(p.window->cursorLocked() ||
+                                      !p.runtime->input->touches().empty());
     p.frameStart = Clock::now();
     return open;
 }

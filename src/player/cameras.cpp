@@ -6,6 +6,7 @@
 #include "game_common/content_rules.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/packages/thirdperson/third_person_camera.h"
 
 namespace outrider {
 
@@ -123,6 +124,27 @@ void LookAtCamera::LookCam() {
         return;
     }
     transform().lookAt(camera->transform().position());
+}
+
+// ---- SpeakerFocus ----
+
+void SpeakerFocus::describe(engine::TypeInfo<SpeakerFocus>& t) {
+    t.name("SpeakerFocus")
+        .field("speaker", &SpeakerFocus::speaker)
+        .rule([](const SpeakerFocus& self, engine::RuleReport& report) {
+            rules::assigned(self.speaker, "speaker", report);
+        });
+}
+
+void SpeakerFocus::onEnable() {
+    engine::Transform* who = speaker.get();
+    auto* cam = engine::ThirdPersonCamera::main(engine());
+    if (who && cam) cam->focusOn(*who);
+}
+
+void SpeakerFocus::onDisable() {
+    auto* cam = engine::ThirdPersonCamera::main(engine());
+    if (cam && speaker && cam->focus() == speaker.get()) cam->clearFocus();
 }
 
 }  // namespace outrider

@@ -1,7 +1,8 @@
 #pragma once
 // The small cameras of the gameplay scene beside the follow camera of the action-RPG toolkit:
 // the minimap camera that trails the player and the switch that shows or hides it, and the
-// component that turns an object (a name plate, a sprite) to face a camera.
+// component that turns an object (a name plate, a sprite) to face a camera, and the one that
+// turns the player's view toward whoever a dialogue panel speaks for.
 #include "platform/core/behaviour.h"
 #include "platform/core/type_info.h"
 #include "platform/render/camera.h"
@@ -55,6 +56,20 @@ public:
 
 private:
     bool reported_ = false;  // runtime state: the missing camera was reported
+};
+
+// SpeakerFocus: sits on a dialogue panel. While the panel shows, the main camera's
+// third-person rig turns so that `speaker` stands in sight beside the player
+// (engine::ThirdPersonCamera::focusOn); when it hides, the view is given back, unless someone
+// else has turned it meanwhile. Without a speaker or a rig it does nothing.
+class SpeakerFocus : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> speaker;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    static void describe(engine::TypeInfo<SpeakerFocus>& t);
 };
 
 }  // namespace outrider

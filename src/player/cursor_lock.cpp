@@ -1,7 +1,9 @@
 #include "player/cursor_lock.h"
 
+#include "mission/hud_popup_manager.h"
 #include "platform/app/app.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 
 namespace outrider {
 
@@ -25,6 +27,39 @@ void LockMouseC::start() {
     if (auto* app = engine().findService<engine::App>()) {
         app->setCursorLocked(true);
         app->setCursorVisible(false);
+    }
+}
+
+void PointerCapture::describe(engine::TypeInfo<PointerCapture>& t) {
+    t.name("PointerCapture");
+}
+
+namespace {
+
+bool canvasOn(const engine::Ref<engine::Canvas>& canvas) {
+    const engine::Canvas* c = canvas.get();
+    return c && c->isActiveAndEnabled();
+}
+
+}  // namespace
+
+void PointerCapture::lateUpdate() {
+    if (!hud_)
+        if (HUD_PopupManager* found = HUD_PopupManager::find(engine())) hud_ = *found;
+    const HUD_PopupManager* hud = hud_.get();
+    const bool hudShown = hud && (!hud->HUD || canvasOn(hud->HUD));
+    capture(hudShown && (canvasOn(hud->PlayerControls) || canvasOn(hud->VehicleCanvas)));
+}
+
+void PointerCapture::onDisable() {
+    capture(false);
+}
+
+void PointerCapture::capture(bool on) {
+    capturing_ = on;
+    if (auto* app = engine().findService<engine::App>()) {
+        app->setCursorLocked(on);
+        app->setCursorVisible(!on);
     }
 }
 

@@ -20,11 +20,13 @@ void registerPlayerTypes() {
     r.add<RideOnOff>();
     r.add<CameraFollow>();
     r.add<LookAtCamera>();
+    r.add<SpeakerFocus>();
     r.add<AimController>();
     r.add<PlayerController>();
     r.add<SwitchAimModeC>();
     r.add<CursorLockHide>();
     r.add<LockMouseC>();
+    r.add<PointerCapture>();
     r.add<MinimapOnOffC>();
     r.add<Unparent>();
     r.add<TeleporterC>();

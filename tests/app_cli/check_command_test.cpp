@@ -29,6 +29,7 @@ TEST_F(CliTest, CheckPrintsEveryProblemInFileOrder) {
         "scenes/Bad.scene.json:/objects/1/components/0/interactable: ",
         "settings.json:/storePage/scheme: ",
         "settings.json:/adverts/fill: ",
+        "settings.json:/look/mouseSensitivity: ",
         "settings.json:/firstScene: ",
     };
     ASSERT_EQ(lines.size(), std::size(places)) << r.out;
@@ -39,7 +40,10 @@ TEST_F(CliTest, CheckPrintsEveryProblemInFileOrder) {
               "settings.json:/storePage/scheme: the store scheme must be https or http; the "
               "default store page would open");
     EXPECT_EQ(lines[3], "settings.json:/adverts/fill: the fill is a chance from 0 to 1, found 2");
-    EXPECT_EQ(lines[4], "settings.json:/firstScene: there is no scene 'Nowhere'");
+    EXPECT_EQ(lines[4],
+              "settings.json:/look/mouseSensitivity: the mouse sensitivity is above 0 and at most "
+              "10, found 0");
+    EXPECT_EQ(lines[5], "settings.json:/firstScene: there is no scene 'Nowhere'");
 }
 
 TEST_F(CliTest, CheckFindsFaultsOfTheWorldsShapesAndWalkers) {

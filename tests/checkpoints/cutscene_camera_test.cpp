@@ -8,8 +8,12 @@
 #include <string>
 
 #include "checkpoints/cutscene_cameras.h"
+#include "mission/hud_popup_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/physics/colliders.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
 #include "test_world.h"
 
 namespace {
@@ -146,6 +150,75 @@ TEST(LevelStartCutscene, RotateAroundTurnsTenDegreesASecondTimesSpeed) {
         EXPECT_NEAR(std::hypot(from.x, from.z), 10.f, 1e-3);
         EXPECT_NEAR(rig.position().y, 2.f, 1e-4);
         EXPECT_NEAR(facing(rig.object.transform(), target.transform().position()), 1.f, 1e-4);
+    }
+}
+
+// An orbit that sweeps behind a tree: the camera is shown in front of the tree, never in it,
+// and comes back out to its own round once past it.
+TEST(LevelStartCutscene, ItsCameraDoesNotPassThroughTrees) {
+    TestWorld w;
+    GameObject& target = point(w, "Target", {0, 0, 0});
+    GameObject& tree = point(w, "Tree", {0, 2, 8});  // on the orbit, a quarter round on
+    tree.addComponent<engine::BoxCollider>().size = {1, 4, 1};
+    Rig rig(w, CutSceneType::rotateAround, {-8, 2, 0}, &target);
+    rig.cut.Speed = 9.f;  // 90 degrees a second
+    float nearest = 1e9f, farthest = 0.f;
+    for (int frame = 0; frame < 240; ++frame) {  // a whole turn and more
+        w.step();
+        const glm::vec3 p = rig.position();
+        const glm::vec3 d =
+            glm::max(glm::abs(p - glm::vec3(0, 2, 8)) - glm::vec3(0.5f, 2, 0.5f), glm::vec3(0.f));
+        nearest = std::min(nearest, glm::length(d));
+        farthest = std::max(farthest, std::hypot(p.x, p.z));
+        EXPECT_NEAR(facing(rig.object.transform(), target.transform().position()), 1.f, 1e-3f);
+    }
+    EXPECT_GE(nearest, 0.3f);  // the near plane never reaches into the tree
+    EXPECT_NEAR(farthest, 8.f, 1e-2f);
+    EXPECT_NEAR(std::hypot(rig.position().x, rig.position().z), 8.f, 1e-2f);
+}
+
+// While a cutscene runs the gameplay HUD and the minimap are off and, for a skippable one, the skip
+// button is on; the button ends the camera work and the HUD comes back.
+TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
+    for (const bool skippable : {false, true}) {
+        SCOPED_TRACE(skippable);
+        TestWorld w;
+        GameObject& manager = w.make("GameManager");
+        manager.setTag("GameManager");
+        auto& hud = manager.addComponent<outrider::HUD_PopupManager>();
+        GameObject& hudObject = w.make("HUD");
+        hud.HUD = hudObject.addComponent<engine::Canvas>();
+        GameObject& pop = w.make("PopCanvas");
+        pop.addComponent<engine::Canvas>();
+        GameObject& skip = w.make("Skip", &pop);
+        hud.CutSceneSkip = skip.addComponent<engine::Button>();
+        skip.setActive(false);
+        auto& minimap = w.make("Minimap").addComponent<engine::Camera>();
+        minimap.viewportRect = {0.8f, 0.1f, 0.15f, 0.25f};
+        GameObject& target = point(w, "Target", {0, 0, 0});
+        Rig rig(w, CutSceneType::rotateAround, {-8, 2, 0}, &target);
+        rig.cut.IsSkipAble = skippable;
+        rig.cut.setEnabled(false);
+        w.step();
+        ASSERT_TRUE(hud.HUD->enabled());
+
+        rig.cut.setEnabled(true);
+        w.step();
+        EXPECT_FALSE(hud.HUD->enabled());
+        EXPECT_FALSE(minimap.enabled());
+        EXPECT_EQ(skip.activeSelf(), skippable);
+        if (skippable) {
+            ASSERT_EQ(w.click(*hud.CutSceneSkip), engine::ClickResult::Clicked);
+            w.step();
+            EXPECT_FALSE(rig.cut.enabled());
+            EXPECT_FALSE(rig.object.getComponent<engine::Camera>()->enabled());
+        } else {
+            rig.cut.setEnabled(false);
+            w.step();
+        }
+        EXPECT_TRUE(hud.HUD->enabled());
+        EXPECT_TRUE(minimap.enabled());
+        EXPECT_FALSE(skip.activeSelf());
     }
 }
 

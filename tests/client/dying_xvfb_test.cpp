@@ -55,16 +55,19 @@ outrider::Script levelEightStarted() {
     return outrider::parseScript(full.substr(0, at), file.string());
 }
 
-// Grass: green above the other two, as the lit ground is drawn; `light` is the share of its
-// brightness that shows (below 1 under the popups' dim).
-double grassShare(const PngImage& image, const PixelRect& r, double light = 1.0) {
+// Ground: grass (green above the other two, as the lit ground is drawn) or the beige road
+// (red over green over blue), whichever the camera has in front of the player; `light` is the
+// share of its brightness that shows (below 1 under the popups' dim).
+double groundShare(const PngImage& image, const PixelRect& r, double light = 1.0) {
     const double bright = 60 * light;
     const double margin = 15 * light;
     int grassy = 0, all = 0;
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) {
             const glm::ivec3 c = image.at(x, y);
-            grassy += c.g > bright && c.g > c.r + margin && c.g > c.b + margin;
+            const bool grass = c.g > bright && c.g > c.r + margin && c.g > c.b + margin;
+            const bool road = c.r > 90 * light && c.r > c.g + 5 * light && c.g > c.b + 10 * light;
+            grassy += grass || road;
             ++all;
         }
     return all ? static_cast<double>(grassy) / all : 0.0;
@@ -114,7 +117,7 @@ protected:
                                   frame.height() / 7};
         const PixelRect bottom{0, frame.height() * 19 / 20, frame.width(), frame.height() / 20};
         EXPECT_LT(frame.shareNear(bottom, sky, 6), 0.05) << "the sky where the ground should be";
-        EXPECT_GT(grassShare(frame, lowerLeft, light), 0.8) << "no grass in the lower left";
+        EXPECT_GT(groundShare(frame, lowerLeft, light), 0.8) << "no ground in the lower left";
     }
 
     engine::Runtime rt_;

@@ -75,6 +75,30 @@ TEST(InputAxes, MouseAxesFollowThisFramesMovement) {
     EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 2.0f);
 }
 
+TEST(InputAxes, APointerFreeToClickLooksNowhereAndInvertedLookTurnsMouseY) {
+    Log log;
+    Input in(log);
+    in.setMouseSensitivity(1.0f);
+    in.queuePointerMove(100, 100);
+    in.beginFrame();
+    in.setPointerLooks(false);  // the client's free mouse pointer, moved to a button
+    in.queuePointerMove(900, 40);
+    in.beginFrame();
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0.0f);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 0.0f);
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(900, 40));  // it still points for the UI
+    in.setAxis("Mouse X", 0.5f);                          // a stick still looks
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0.5f);
+    in.setAxis("Mouse X", 0.0f);
+
+    in.setPointerLooks(true);
+    in.setLookInverted(true);
+    in.queuePointerDelta(0, -4);  // up the screen
+    in.setAxis("Mouse Y", 0.5f);  // and a stick up
+    in.beginFrame();
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), -4.5f);
+}
+
 TEST(InputAxes, CodeAxesAndUnknownNames) {
     Log log;
     Input in(log);
@@ -191,6 +215,14 @@ TEST(InputTouches, FirstTouchDrivesThePointerWhenTouchIsMouse) {
     EXPECT_TRUE(in.getMouseButtonDown(0));
     EXPECT_TRUE(in.getMouseButton(0));
     EXPECT_EQ(in.pointerPosition(), glm::vec2(90, 90));
+    // Taking the pointer somewhere else is not a swipe: a tap on a button turns no view.
+    EXPECT_EQ(in.pointerDelta(), glm::vec2(1, 1));  // only the lifted finger's last move
+    in.queueTouch(4, 90, 90, TouchPhase::Ended);
+    in.beginFrame();
+    in.queueTouch(5, 700, 20, TouchPhase::Began);
+    in.beginFrame();
+    EXPECT_EQ(in.pointerDelta(), glm::vec2(0, 0));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(700, 20));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The follow camera, the face-the-camera component, the aim toggle and the start point, on the
+// The follow camera, the face-the-camera component, the dialogue's speaker focus, the aim
+// toggle and the start point, on the
 // real engine: positions after physics steps, orientations after frames, the virtual button
 // as Input sees it.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/packages/thirdperson/third_person_camera.h"
 #include "platform/packages/virtualinput/virtual_button.h"
 #include "platform/render/camera.h"
 #include "player/cameras.h"
@@ -168,6 +170,45 @@ TEST(AimController, WithoutAVirtualButtonStillFlipsAndSaysSo) {
     aim.Aim();
     EXPECT_TRUE(aim.Aimed);
     EXPECT_TRUE(w.logged("AimController on 'AimButton' has no VirtualButton beside it to press"));
+}
+
+// A dialogue panel turns the main camera toward its speaker while it shows, and gives the view
+// back when it hides or is removed, unless another speaker has it by then.
+TEST(SpeakerFocus, HoldsTheMainCameraWhileThePanelShows) {
+    testworld::TestWorld w;
+    GameObject& player = w.make("Player");
+    GameObject& camera = w.make("Main Camera");
+    camera.setTag("MainCamera");
+    auto& rig = camera.addComponent<engine::ThirdPersonCamera>();
+    rig.target = player.transform();
+    GameObject& smith = w.make("Smith");
+    smith.transform().setPosition({0, 0, 3});
+    GameObject& panel = w.make("Smith Says");
+    panel.setActive(false);
+    panel.addComponent<SpeakerFocus>().speaker = smith.transform();
+    w.step();
+    EXPECT_FALSE(rig.focused());
+
+    panel.setActive(true);
+    EXPECT_EQ(rig.focus(), &smith.transform());
+    panel.setActive(false);
+    EXPECT_FALSE(rig.focused());
+
+    panel.setActive(true);
+    GameObject& giver = w.make("Giver");
+    rig.focusOn(giver.transform());  // someone else turned the view meanwhile
+    w.engine().destroy(panel);
+    w.step();
+    EXPECT_EQ(rig.focus(), &giver.transform());
+    rig.clearFocus();
+
+    GameObject& other = w.make("Other Panel");
+    other.setActive(false);
+    other.addComponent<SpeakerFocus>().speaker = smith.transform();
+    other.setActive(true);
+    w.engine().destroy(other);
+    w.step();
+    EXPECT_FALSE(rig.focused());
 }
 
 TEST(PlayerController, RecordsItsWorldPositionPlusOffsetAtStart) {

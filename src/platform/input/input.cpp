@@ -101,7 +101,8 @@ void Input::applyTouch(const Event& e) {
         }
         if (touchAsMouse_ && !pointerTouch_) {
             pointerTouch_ = e.code;
-            movePointer(e.value);
+            pointer_ = e.value;  // placed, not moved: a tap elsewhere is no swipe
+            pointerPlaced_ = true;
             setHeld(mouse_[0], true);
             refreshButtons();
         }
@@ -329,9 +330,11 @@ float Input::getAxis(std::string_view name) const {
     }
     switch (a->mouse) {
         case MouseAxis::X:
-            return a->code + pointerDelta_.x * mouseSensitivity_;
-        case MouseAxis::Y:
-            return a->code - pointerDelta_.y * mouseSensitivity_;
+            return a->code + (pointerLooks_ ? pointerDelta_.x * mouseSensitivity_ : 0.0f);
+        case MouseAxis::Y: {
+            const float y = a->code - (pointerLooks_ ? pointerDelta_.y * mouseSensitivity_ : 0.0f);
+            return lookInverted_ ? -y : y;
+        }
         case MouseAxis::None:
             break;
     }

@@ -32,12 +32,17 @@
 //   "Mouse X" = this frame's pointer movement to the right, in pixels, times the mouse
 //               sensitivity (default 0.1), plus the `setAxis` value; not clamped.
 //   "Mouse Y" = the same for movement up the screen (screen y grows downward).
+//   With `setPointerLooks(false)` pointer movement adds nothing to the two (a pointer that is
+//   free to click is not looking around; the client says which); with `setLookInverted(true)`
+//   "Mouse Y" reads the other way round, from the pointer and from code (a stick) alike.
 // `setAxis` on any other name creates an axis that reads exactly the value set. A value set
 // from code stays until code changes it.
 //
 // Pointer. Positions are in pixels of the window, origin at the top left, y growing downward.
 // Mouse buttons are 0 (left), 1 (right) and 2 (middle). The first absolute position a backend
-// reports only places the pointer; movement is counted from there. Scroll is this frame's sum.
+// reports only places the pointer; movement is counted from there. A touch that takes the
+// pointer (touch-as-mouse) places it too: a tap somewhere else is not a movement. Scroll is this
+// frame's sum.
 //
 // Touches. Each touch has the backend's id, a position and a phase. A touch that began this
 // frame reads `Began` (even if it also moved), then `Moved` in frames where it moved and
@@ -121,6 +126,10 @@ public:
     void setAxis(std::string_view name, float value);
     void setMouseSensitivity(float unitsPerPixel) { mouseSensitivity_ = unitsPerPixel; }
     float mouseSensitivity() const { return mouseSensitivity_; }
+    void setPointerLooks(bool on) { pointerLooks_ = on; }
+    bool pointerLooks() const { return pointerLooks_; }
+    void setLookInverted(bool on) { lookInverted_ = on; }
+    bool lookInverted() const { return lookInverted_; }
 
     // Pointer.
     glm::vec2 pointerPosition() const { return pointer_; }
@@ -197,6 +206,8 @@ private:
     bool pointerPlaced_ = false;
     bool touchAsMouse_ = false;
     float mouseSensitivity_ = kDefaultMouseSensitivity;
+    bool pointerLooks_ = true;
+    bool lookInverted_ = false;
     mutable NameSet unknownKeys_;
     mutable NameSet unknownButtons_;
     mutable NameSet unknownAxes_;

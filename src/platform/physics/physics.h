@@ -36,6 +36,7 @@
 // Queries (raycasts) see the world as of the last step plus any character controller moves
 // and colliders enabled since; call `syncTransforms` first to include other poses written
 // since.
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -83,6 +84,15 @@ public:
                                       QueryTriggers triggers = QueryTriggers::Hit) const {
         return raycast(ray.origin, ray.direction, maxDistance, triggers);
     }
+    // The first collider a sphere of `radius` meets when its centre moves from `origin` along
+    // `direction` for up to `maxDistance`; `distance` is how far the centre got, `point` where
+    // the sphere touched. Colliders for which `skip` says true are passed through (a camera's
+    // own character, what it rides). A collider the sphere already overlaps at `origin` may or
+    // may not be met; start outside what matters.
+    std::optional<RaycastHit> sphereCast(
+        glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+        QueryTriggers triggers = QueryTriggers::Hit,
+        const std::function<bool(const Collider&)>& skip = {}) const;
     // The ray straight ahead of an object (its forward axis), starting `height` above its
     // position: what "look in front of me" checks cast.
     static Ray forwardRay(const Transform& from, float height = 0.f);

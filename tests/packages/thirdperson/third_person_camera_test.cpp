@@ -138,7 +138,8 @@ TEST(ThirdPersonCamera, IsPulledInFrontOfAWallButNotATrigger) {
     auto& cam = s.rig();
     s.w.step();
     const glm::vec3 pivot = s.at() + glm::vec3(0, 1.6f, 0);
-    expectNear(cam.transform().position(), pivot + glm::vec3(0, 0, -1.75f + 0.2f));
+    // The sphere (0.3 m) stops against the face; the rig keeps 0.1 m more.
+    expectNear(cam.transform().position(), pivot + glm::vec3(0, 0, -1.75f + 0.3f + 0.1f), 2e-2f);
     // Walking away from the wall lets it back out to its full distance.
     s.w.pressKey("w");
     s.w.step(60);

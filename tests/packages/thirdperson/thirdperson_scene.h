@@ -64,8 +64,21 @@ struct Scene {
         return o.transform();
     }
 
-    // The on-foot camera rig: a Camera and a ThirdPersonCamera following the player.
+    // The on-foot camera rig: a Camera and a ThirdPersonCamera following the player. Its states
+    // are a plain centred table (4 m behind a pivot 1.6 m up, no side offset; aiming 1.8 m
+    // over a 0.6 m shoulder), so the geometry tests read simply; `framedRig` keeps the
+    // package's own framing.
     engine::ThirdPersonCamera& rig(float yaw = 0.f, float pitch = 0.f) {
+        engine::ThirdPersonCamera& c = framedRig(yaw, pitch);
+        c.states = {{"Default", 4.f, 1.6f, 0.f, 60.f},
+                    {"Crouch", 3.f, 1.0f, 0.f, 60.f},
+                    {"Riding", 6.f, 2.6f, 0.f, 65.f},
+                    {"Strafing", 3.f, 1.6f, 0.5f, 55.f},
+                    {"Aiming", 1.8f, 1.6f, 0.6f, 45.f}};
+        return c;
+    }
+
+    engine::ThirdPersonCamera& framedRig(float yaw = 0.f, float pitch = 0.f) {
         engine::GameObject& o = w.make("CameraRig");
         o.setTag("MainCamera");
         o.transform().setEulerAngles({pitch, yaw, 0.f});

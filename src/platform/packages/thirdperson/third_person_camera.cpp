@@ -1,7 +1,9 @@
 #include "platform/packages/thirdperson/third_person_camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/motion.h"
@@ -18,8 +20,8 @@ using thirdperson::wrapAngle;
 namespace {
 // Planar speed (m/s) above which the target counts as moving, for recentring.
 constexpr float kMovingSpeed = 0.1f;
-// Pull-in rays skip this many of the target's own colliders before giving up.
-constexpr int kRayAttempts = 4;
+// The pull-in sphere is never thinner than this (m), so a radius of 0 still casts.
+constexpr float kSmallestRadius = 0.01f;
 
 CameraStateSettings lerp(const CameraStateSettings& a, const CameraStateSettings& b, float t) {
     CameraStateSettings r = b;
@@ -41,10 +43,12 @@ void CameraStateSettings::describe(TypeInfo<CameraStateSettings>& t) {
 }
 
 std::vector<CameraStateSettings> defaultCameraStates() {
+    // The pivot sits above the head and to the left of the view, so the character stands low
+    // and left of centre and what lies ahead (a speaker, an enemy) stays in sight.
     return {
-        {"Default", 4.f, 1.6f, 0.f, 60.f},  {"Crouch", 3.f, 1.0f, 0.f, 60.f},
-        {"Riding", 6.f, 2.6f, 0.f, 65.f},   {"Strafing", 3.f, 1.6f, 0.5f, 55.f},
-        {"Aiming", 1.8f, 1.6f, 0.6f, 45.f},
+        {"Default", 6.5f, 2.3f, 1.25f, 62.f}, {"Crouch", 5.f, 1.7f, 1.1f, 62.f},
+        {"Riding", 8.f, 3.2f, 1.2f, 65.f},    {"Strafing", 4.f, 2.0f, 0.9f, 55.f},
+        {"Aiming", 2.4f, 1.8f, 0.75f, 45.f},
     };
 }
 
@@ -58,12 +62,21 @@ void ThirdPersonCamera::describe(TypeInfo<ThirdPersonCamera>& t) {
         .field("maxPitch", &ThirdPersonCamera::maxPitch)
         .field("recenterSpeed", &ThirdPersonCamera::recenterSpeed)
         .field("stateBlendSeconds", &ThirdPersonCamera::stateBlendSeconds)
-        .field("wallMargin", &ThirdPersonCamera::wallMargin);
+        .field("wallMargin", &ThirdPersonCamera::wallMargin)
+        .field("collisionRadius", &ThirdPersonCamera::collisionRadius)
+        .field("focusAngle", &ThirdPersonCamera::focusAngle)
+        .field("focusPitch", &ThirdPersonCamera::focusPitch)
+        .field("focusTurnSpeed", &ThirdPersonCamera::focusTurnSpeed);
 }
 
 void ThirdPersonCamera::awake() {
     float pitch = wrapAngle(transform().eulerAngles().x);
     pitch_ = std::clamp(pitch, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
+}
+
+ThirdPersonCamera* ThirdPersonCamera::main(Engine& e) {
+    GameObject* tagged = e.findWithTag("MainCamera");
+    return tagged ? tagged->getComponent<ThirdPersonCamera>() : nullptr;
 }
 
 void ThirdPersonCamera::setPitch(float degrees) {
@@ -92,6 +105,22 @@ ThirdPersonInput* ThirdPersonCamera::resolveInput() {
     return nullptr;
 }
 
+float ThirdPersonCamera::pulledIn(Transform& followed, glm::vec3 pivot, glm::vec3 dir,
+                                  float reach) const {
+    const Physics* physics = engine().findService<Physics>();
+    if (!physics) return reach;
+    // The target's own colliders (and its mount's, while it rides one) are not in the way.
+    const Transform& targetRoot = followed.root();
+    auto own = [&targetRoot](const Collider& c) {
+        const Transform& t = c.gameObject().transform();
+        return &t == &targetRoot || t.isChildOf(targetRoot);
+    };
+    const std::optional<RaycastHit> hit = physics->sphereCast(
+        pivot, std::max(kSmallestRadius, collisionRadius), dir, reach, QueryTriggers::Ignore, own);
+    if (!hit) return reach;
+    return std::clamp(hit->distance - wallMargin, 0.f, reach);
+}
+
 void ThirdPersonCamera::lateUpdate() {
     Transform* tgt = target.get();
     if (!tgt) return;
@@ -118,12 +147,24 @@ void ThirdPersonCamera::lateUpdate() {
     applied_ = blend_ < 1.f ? lerp(from_, to_, eased) : to_;
 
     // Yaw from the rig's own heading; pitch kept here.
-    const glm::vec2 look = in ? in->lookInput() : glm::vec2(0.f);
-    float yaw = planarYaw(transform().rotation()) + look.x * lookSensitivity;
-    setPitch(pitch_ - look.y * lookSensitivity);
-
     const glm::vec3 targetPos = tgt->position();
-    if (recenterSpeed > 0 && placed_ && dt > 0) {
+    float yaw = planarYaw(transform().rotation());
+    const Transform* speaker = focus_.get();
+    if (speaker) {
+        const glm::vec3 toSpeaker = speaker->position() - targetPos;
+        if (glm::length(glm::vec2(toSpeaker.x, toSpeaker.z)) > 1e-3f) {
+            const float facing = glm::degrees(std::atan2(toSpeaker.x, toSpeaker.z)) - focusAngle;
+            const float step = placed_ ? focusTurnSpeed * dt : 360.f;
+            yaw += moveTowards(0.f, wrapAngle(facing - yaw), step);
+        }
+        setPitch(moveTowards(pitch_, focusPitch, placed_ ? focusTurnSpeed * dt : 360.f));
+    } else {
+        const glm::vec2 look = in ? in->lookInput() : glm::vec2(0.f);
+        yaw += look.x * lookSensitivity;
+        setPitch(pitch_ - look.y * lookSensitivity);
+    }
+
+    if (recenterSpeed > 0 && placed_ && dt > 0 && !speaker) {
         const glm::vec3 moved = targetPos - lastTargetPosition_;
         if (glm::length(glm::vec2(moved.x, moved.z)) > kMovingSpeed * dt) {
             const float facing = planarYaw(tgt->rotation());
@@ -138,30 +179,10 @@ void ThirdPersonCamera::lateUpdate() {
     const glm::vec3 right = self.right();
     const glm::vec3 pivot = targetPos + glm::vec3(0.f, applied_.height, 0.f);
     const glm::vec3 offset = right * applied_.sideOffset - forward * applied_.distance;
-    float reach = glm::length(offset);
+    const float reach = glm::length(offset);
     if (reach > 1e-4f) {
         const glm::vec3 dir = offset / reach;
-        if (const Physics* physics = engine().findService<Physics>()) {
-            // Skip the target's own colliders (and its mount's, while it rides one).
-            const Transform& targetRoot = tgt->root();
-            glm::vec3 origin = pivot;
-            float travelled = 0.f;
-            for (int attempt = 0; attempt < kRayAttempts; ++attempt) {
-                const auto hit =
-                    physics->raycast(origin, dir, reach - travelled, QueryTriggers::Ignore);
-                if (!hit) break;
-                const GameObject* o = hit->gameObject();
-                const bool own =
-                    o && (&o->transform() == &targetRoot || o->transform().isChildOf(targetRoot));
-                if (!own) {
-                    reach = std::max(0.f, travelled + hit->distance - wallMargin);
-                    break;
-                }
-                travelled += hit->distance + 1e-3f;
-                origin = pivot + dir * travelled;
-            }
-        }
-        self.setPosition(pivot + dir * reach);
+        self.setPosition(pivot + dir * pulledIn(*tgt, pivot, dir, reach));
     } else {
         self.setPosition(pivot);
     }
