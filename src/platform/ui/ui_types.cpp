@@ -26,6 +26,9 @@ void registerUiTypes() {
 }
 
 void setUiScreenSize(Engine& engine, int width, int height) {
+    if (width > 0 && height > 0)
+        engine.record<UiScreen>() =
+            UiScreen::phone(static_cast<float>(width), static_cast<float>(height));
     if (auto* events = engine.findService<UiEvents>()) events->setScreenSize(width, height);
     if (auto* pass = engine.findService<GuiPass>()) pass->gui().setScreenSize(width, height);
 }
