@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/render/camera.h"
+#include "platform/ui/camera_viewport.h"
 #include "platform/ui/ui_snapshot.h"
 #include "ui_world.h"
 
@@ -376,6 +378,31 @@ TEST(CanvasScaler, APhonesSafeAreaKeepsClearOfCornersAndNotches) {
     // Until the client gives a size, the engine's screen is a 1920 x 1080 phone.
     UiWorld w;
     EXPECT_EQ(uiScreenOf(w.engine).safeArea, (Rect{32, 32, 1856, 1016}));
+}
+
+// The minimap's camera draws over its widget, wherever the layout puts the widget.
+TEST(CanvasScaler, AnInsetCameraDrawsOverItsWidgetOnEveryScreen) {
+    for (const glm::ivec2 screen : {glm::ivec2{1920, 1080}, {2400, 1080}, {1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        UiWorld w;
+        setUiScreenSize(w.engine, screen.x, screen.y);
+        GameObject& canvas = w.canvas("HUD");
+        canvas.getComponent<Canvas>()->fitSafeArea = true;
+        GameObject& map = w.panel("Minimap", canvas, {});
+        auto& rt = *map.getComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0};
+        rt.anchoredPosition = {-40, 120};
+        rt.sizeDelta = {280, 280};
+        auto& camera = w.engine.createObject("Minimap Camera").addComponent<Camera>();
+        map.addComponent<CameraViewport>().camera = camera;
+        w.step();
+        const Rect r = screenRectOf(map);
+        const glm::vec2 s(screen);
+        EXPECT_NEAR(camera.viewportRect.x * s.x, r.x, 0.01f);
+        EXPECT_NEAR(camera.viewportRect.y * s.y, r.y, 0.01f);
+        EXPECT_NEAR(camera.viewportRect.z * s.x, r.width, 0.01f);
+        EXPECT_NEAR(camera.viewportRect.w * s.y, r.width, 0.01f);  // square on the screen
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_types.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/camera_viewport.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/exclusive_panels.h"
@@ -23,6 +24,7 @@ void registerUiTypes() {
     r.add<Dropdown>();
     r.add<ExclusivePanels>();
     r.add<MinimapMarker>();
+    r.add<CameraViewport>();
 }
 
 void setUiScreenSize(Engine& engine, int width, int height) {
