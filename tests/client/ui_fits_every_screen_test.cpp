@@ -14,13 +14,13 @@
 
 #include "client/ui/text_layout.h"
 #include "client/ui/ui_context.h"
-#include "support/content_runtime.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control_overlap.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_types.h"
+#include "support/content_runtime.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ struct Screen {
     int width, height;
 };
 const Screen kScreens[] = {
-    {"16:9 720p", 1280, 720},   {"16:9 1080p", 1920, 1080}, {"16:9 1440p", 2560, 1440},
-    {"20:9 720p", 1600, 720},   {"20:9 1080p", 2400, 1080}, {"20:9 1440p", 3200, 1440},
-    {"4:3 768p", 1024, 768},    {"4:3 1536p", 2048, 1536},
+    {"16:9 720p", 1280, 720}, {"16:9 1080p", 1920, 1080}, {"16:9 1440p", 2560, 1440},
+    {"20:9 720p", 1600, 720}, {"20:9 1080p", 2400, 1080}, {"20:9 1440p", 3200, 1440},
+    {"4:3 768p", 1024, 768},  {"4:3 1536p", 2048, 1536},
 };
 
 // The checker's overlap warnings, gathered.
@@ -98,15 +98,14 @@ protected:
                                   " " + show(r));
                 const auto* text = dynamic_cast<const engine::Text*>(g);
                 if (!text || text->text.empty()) continue;
-                const float size =
-                    static_cast<float>(text->fontSize) * engine::canvasScaleOf(o);
+                const float size = static_cast<float>(text->fontSize) * engine::canvasScaleOf(o);
                 client::ui::layoutText(*font, size, text->text, r, text->alignment, r.width,
                                        layout);
                 if (layout.size.x > r.width + 0.5f || layout.size.y > r.height + 0.5f) {
                     std::ostringstream s;
-                    s << "text does not fit: " << path(o) << " '" << text->text << "' at "
-                      << size << " px needs " << layout.size.x << " x " << layout.size.y
-                      << " in " << show(r);
+                    s << "text does not fit: " << path(o) << " '" << text->text << "' at " << size
+                      << " px needs " << layout.size.x << " x " << layout.size.y << " in "
+                      << show(r);
                     out.push_back(s.str());
                 }
             }

@@ -53,9 +53,11 @@ TEST(UiLayout, TextAnchorsPlaceTheBlockAndEachLine) {
 
 TEST(UiLayout, TheUiScreenMapsOntoTheDrawableAsThePointerPassHitsIt) {
     // The usual case: the UI screen is the drawable, one to one.
-    expectNear(screenToDrawable({300, 200, 400, 150}, {800, 600}, {800, 600}), {300, 200, 400, 150});
+    expectNear(screenToDrawable({300, 200, 400, 150}, {800, 600}, {800, 600}),
+               {300, 200, 400, 150});
     // A drawable twice the UI screen (a dense display) doubles everything, text included.
-    expectNear(screenToDrawable({300, 200, 400, 150}, {800, 600}, {1600, 1200}), {600, 400, 800, 300});
+    expectNear(screenToDrawable({300, 200, 400, 150}, {800, 600}, {1600, 1200}),
+               {600, 400, 800, 300});
     EXPECT_FLOAT_EQ(textPixels(40, 0.5f, {800, 600}, {1600, 1200}), 40);
     // Text follows its canvas's factor, like the canvas's rectangles.
     EXPECT_FLOAT_EQ(textPixels(54, 2.f / 3.f, {1280, 720}, {1280, 720}), 36);

@@ -291,25 +291,64 @@ struct ScalerCase {
 
 TEST(CanvasScaler, OneFactorKeepsSquaresSquareAndCornersInTheirCorners) {
     const ScalerCase cases[] = {
-        {"16:9 at the reference size", {1920, 1080}, ScreenMatchMode::Expand, 0, false, 1,
+        {"16:9 at the reference size",
+         {1920, 1080},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         1,
          {1780, 40, 100, 100}},
-        {"16:9 at 720p", {1280, 720}, ScreenMatchMode::Expand, 0, false, 2.f / 3,
+        {"16:9 at 720p",
+         {1280, 720},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         2.f / 3,
          {1280 - 140.f * 2 / 3, 40.f * 2 / 3, 100.f * 2 / 3, 100.f * 2 / 3}},
-        {"20:9 expands across", {2400, 1080}, ScreenMatchMode::Expand, 0, false, 1,
+        {"20:9 expands across",
+         {2400, 1080},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         1,
          {2260, 40, 100, 100}},
-        {"4:3 expands down", {2048, 1536}, ScreenMatchMode::Expand, 0, false, 2048.f / 1920,
+        {"4:3 expands down",
+         {2048, 1536},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         2048.f / 1920,
          {2048 - 140 * 2048.f / 1920, 40 * 2048.f / 1920, 100 * 2048.f / 1920,
           100 * 2048.f / 1920}},
-        {"20:9 shrinks to the width", {2400, 1080}, ScreenMatchMode::Shrink, 0, false, 1.25f,
+        {"20:9 shrinks to the width",
+         {2400, 1080},
+         ScreenMatchMode::Shrink,
+         0,
+         false,
+         1.25f,
          {2225, 50, 125, 125}},
-        {"match the height", {2400, 540}, ScreenMatchMode::MatchWidthOrHeight, 1, false, 0.5f,
+        {"match the height",
+         {2400, 540},
+         ScreenMatchMode::MatchWidthOrHeight,
+         1,
+         false,
+         0.5f,
          {2330, 20, 50, 50}},
-        {"half way, in log space", {3840, 1080}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, false,
+        {"half way, in log space",
+         {3840, 1080},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0.5f,
+         false,
          std::sqrt(2.f),
          {3840 - 140 * std::sqrt(2.f), 40 * std::sqrt(2.f), 100 * std::sqrt(2.f),
           100 * std::sqrt(2.f)}},
-        {"in the safe area of a notched phone", {2400, 1080}, ScreenMatchMode::Expand, 0, true,
-         1, {2400 - 76 - 140, 32 + 40, 100, 100}},
+        {"in the safe area of a notched phone",
+         {2400, 1080},
+         ScreenMatchMode::Expand,
+         0,
+         true,
+         1,
+         {2400 - 76 - 140, 32 + 40, 100, 100}},
     };
     for (const ScalerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,8 +381,8 @@ TEST(CanvasScaler, OneFactorKeepsSquaresSquareAndCornersInTheirCorners) {
         EXPECT_NEAR(rt.size().x, 100, 0.01f);
         rt.setSize({80, 80});
         EXPECT_NEAR(screenRectOf(square).width, 80 * c.scale, 0.01f);
-        const Rect area = c.fitSafeArea ? uiScreenOf(w.engine).safeArea
-                                        : Rect{0, 0, c.screen.x, c.screen.y};
+        const Rect area =
+            c.fitSafeArea ? uiScreenOf(w.engine).safeArea : Rect{0, 0, c.screen.x, c.screen.y};
         EXPECT_EQ(screenRectOf(background), area);
 
         // What is drawn is what the pointer hits: a tap in window pixels at the square's
@@ -369,7 +408,7 @@ TEST(CanvasScaler, APhonesSafeAreaKeepsClearOfCornersAndNotches) {
         {{1280, 720}, {22, 22, 1236, 676}},
         {{2400, 1080}, {76, 32, 2248, 1016}},  // 20:9: a notch at a short side
         {{1600, 720}, {50, 22, 1500, 676}},
-        {{1024, 768}, {23, 23, 978, 722}},     // 4:3 tablet
+        {{1024, 768}, {23, 23, 978, 722}},  // 4:3 tablet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);

@@ -173,9 +173,8 @@ void UiRenderer::drawImage(const Frame& frame, const engine::Image& image, const
 void UiRenderer::drawText(const Frame& frame, const engine::Text& text, const Rect& rect,
                           float canvasScale, glm::vec4 colour) {
     const Rect box = frame.fromLayout(rect);
-    drawLines(frame.list, frame.textSize(static_cast<float>(text.fontSize), canvasScale),
-              text.text, box,
-              text.alignment, box.width, colour);
+    drawLines(frame.list, frame.textSize(static_cast<float>(text.fontSize), canvasScale), text.text,
+              box, text.alignment, box.width, colour);
 }
 
 void UiRenderer::drawOpenList(const Frame& frame, const engine::Dropdown& dropdown) {
@@ -196,8 +195,7 @@ void UiRenderer::drawOpenList(const Frame& frame, const engine::Dropdown& dropdo
         const Rect row = dropdown.itemRect(index);
         const glm::vec4 colour =
             index == dropdown.value() ? rowColour * kSelectedRowTint : rowColour;
-        addRect(frame.list, frame.fromLayout(row), texture, {0.f, 0.f}, {1.f, 1.f},
-                packed(colour));
+        addRect(frame.list, frame.fromLayout(row), texture, {0.f, 0.f}, {1.f, 1.f}, packed(colour));
         const Rect label{row.x + inset, row.y, row.width - 2.f * inset, row.height};
         drawLines(frame.list, frame.textSize(static_cast<float>(style->fontSize), scale),
                   options[i], frame.fromLayout(label), style->alignment, 0.f, style->color);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -11,14 +12,22 @@
 namespace engine {
 
 namespace {
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
 void checkScaler(const Canvas& canvas, RuleReport& report) {
     const glm::vec2 r = canvas.referenceResolution;
     if (!(r.x > 0.f && r.y > 0.f))
-        report.problem("referenceResolution", "must be wider and higher than 0, is " +
-                                                  std::to_string(r.x) + " x " + std::to_string(r.y));
+        report.problem("referenceResolution",
+                       "the canvas's reference resolution must be wider and higher than 0, is " +
+                           number(r.x) + " x " + number(r.y));
     const float m = canvas.matchWidthOrHeight;
     if (!(m >= 0.f && m <= 1.f))
-        report.problem("matchWidthOrHeight", "must be within 0..1, is " + std::to_string(m));
+        report.problem("matchWidthOrHeight",
+                       "the canvas's matchWidthOrHeight must be within 0 to 1, is " + number(m));
 }
 }  // namespace
 

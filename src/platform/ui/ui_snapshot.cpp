@@ -55,7 +55,8 @@ void UiSnapshot::gather(GameObject& object, const Rect& parent, float scale, boo
         }
     }
     const Transform& t = object.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) gather(t.child(i)->gameObject(), rect, scale, false);
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        gather(t.child(i)->gameObject(), rect, scale, false);
 }
 
 Selectable* UiSnapshot::widgetAt(glm::vec2 point) const {
