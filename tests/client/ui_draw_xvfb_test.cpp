@@ -27,6 +27,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_snapshot.h"
 #include "platform/ui/ui_types.h"
 #include "scratch_folder.h"
 #include "test_world.h"
@@ -288,6 +289,30 @@ TEST_F(UiDrawTest, ADisplayInPointsDrawsOnTheSamePixels) {
     EXPECT_TRUE(near(frame.at(701, 578), {255, 0, 255}));  // the GUI rectangle, in pixels
     EXPECT_TRUE(near(frame.at(699, 550), background));
     EXPECT_TRUE(near(frame.at(761, 550), background));
+}
+
+// A canvas made for 1920 x 1080 on this 4:3 window scales by one factor (800 / 1920): a square
+// in the top-right corner is drawn square, in the corner, where the pointer pass hits it.
+TEST_F(UiDrawTest, ACanvasForAnotherShapeDrawsSquaresSquareInTheirCorner) {
+    engine::GameObject& canvas = w.make("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& square = image("Square", canvas, {}, {1, 0, 0, 1});
+    auto& rt = *square.gameObject().getComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0};
+    rt.anchoredPosition = {-48, 48};  // 20 pixels from the top and the right edge
+    rt.sizeDelta = {240, 240};        // 100 pixels square
+    auto& button = square.gameObject().addComponent<engine::Button>();
+    const Frame frame = draw();
+    const glm::ivec3 background = bytes(glm::vec3(kBackground));
+    EXPECT_TRUE(near(frame.at(681, 21), {255, 0, 0}));
+    EXPECT_TRUE(near(frame.at(778, 118), {255, 0, 0}));
+    EXPECT_TRUE(near(frame.at(678, 70), background));
+    EXPECT_TRUE(near(frame.at(782, 70), background));
+    EXPECT_TRUE(near(frame.at(730, 122), background));  // stretched per axis it would reach 153
+    engine::UiSnapshot snapshot;
+    snapshot.take(w.engine());
+    EXPECT_EQ(snapshot.widgetAt({730, 70}), &button);
+    EXPECT_EQ(snapshot.widgetAt({730, 125}), nullptr);
 }
 
 }  // namespace
