@@ -20,6 +20,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
 #include "script_runner.h"
@@ -62,7 +63,7 @@ struct GameInAWindow {
         EXPECT_NE(object, nullptr) << path;
         if (!object) return {};
         const engine::Rect r = object->getComponent<engine::Graphic>()->screenRect();
-        return {r.center().x / engine::kReferenceWidth, r.center().y / engine::kReferenceHeight};
+        return r.center() / engine::uiScreenOf(*rt.engine).size;
     }
 
     void press(Pointer pointer, glm::vec2 at) {

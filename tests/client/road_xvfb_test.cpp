@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
 #include "program.h"
@@ -110,8 +111,9 @@ struct SceneGraphics {
             return {};
         }
         const engine::Rect r = g->screenRect();
-        const float sx = static_cast<float>(image.width()) / engine::kReferenceWidth;
-        const float sy = static_cast<float>(image.height()) / engine::kReferenceHeight;
+        const glm::vec2 screen = engine::uiScreenOf(*rt.engine).size;
+        const float sx = static_cast<float>(image.width()) / screen.x;
+        const float sy = static_cast<float>(image.height()) / screen.y;
         return {static_cast<int>(r.x * sx), static_cast<int>(r.y * sy),
                 static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
     }

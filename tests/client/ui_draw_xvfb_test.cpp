@@ -27,6 +27,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_snapshot.h"
 #include "platform/ui/ui_types.h"
 #include "scratch_folder.h"
 #include "test_world.h"
@@ -119,7 +120,7 @@ protected:
         window.reset();
     }
 
-    // An object at `rect` (reference pixels) under `parent`, with an image of `colour`.
+    // An object at `rect` (canvas units) under `parent`, with an image of `colour`.
     engine::Image& image(const std::string& name, engine::GameObject& parent, Rect rect,
                          glm::vec4 colour) {
         engine::GameObject& o = w.make(name, &parent);
@@ -165,41 +166,40 @@ protected:
     std::vector<std::string> reports;
 };
 
-// Reference rectangles are multiples of 48 across and 36 down, which land on whole pixels
-// here: 48 reference pixels are 20 pixels across, 36 are 20 down.
+// The canvas is made for this window, so its units are its pixels.
 TEST_F(UiDrawTest, WidgetsAndGuiCommandsLandWhereTheLayoutPutsThem) {
     engine::GameObject& canvas = w.make("Canvas");
-    canvas.addComponent<engine::Canvas>();
-    image("Panel", canvas, {0, 0, 960, 540}, {0, 1, 0, 1});  // pixels (0, 0)-(400, 300)
-    image("Sprite", canvas, {1152, 72, 384, 216}, {1, 1, 1, 1}).sprite = "ui/split";
-    image("Missing", canvas, {1152, 360, 384, 216}, {1, 1, 0, 1}).sprite = "ui/lost";
-    auto& radial = image("Radial", canvas, {96, 648, 384, 360}, {1, 1, 1, 1});
+    canvas.addComponent<engine::Canvas>().referenceResolution = {kWidth, kHeight};
+    image("Panel", canvas, {0, 0, 400, 300}, {0, 1, 0, 1});
+    image("Sprite", canvas, {480, 40, 160, 120}, {1, 1, 1, 1}).sprite = "ui/split";
+    image("Missing", canvas, {480, 200, 160, 120}, {1, 1, 0, 1}).sprite = "ui/lost";
+    auto& radial = image("Radial", canvas, {40, 360, 160, 200}, {1, 1, 1, 1});
     radial.type = engine::ImageType::Filled;
     radial.fillMethod = engine::FillMethod::Radial360;
     radial.setFillAmount(0.25f);
-    auto& disabledLook = image("Disabled", canvas, {576, 648, 192, 108}, {1, 1, 1, 1});
+    auto& disabledLook = image("Disabled", canvas, {240, 360, 80, 60}, {1, 1, 1, 1});
     disabledLook.gameObject().addComponent<engine::Button>().interactable = false;
-    auto& heldLook = image("Held", canvas, {768, 648, 96, 108}, {1, 1, 1, 1});
+    auto& heldLook = image("Held", canvas, {320, 360, 40, 60}, {1, 1, 1, 1});
     heldLook.gameObject().addComponent<engine::Button>();
 
-    auto& listLook = image("List", canvas, {576, 792, 192, 72}, {0.9f, 0.9f, 0.9f, 1});
+    auto& listLook = image("List", canvas, {240, 440, 80, 40}, {0.9f, 0.9f, 0.9f, 1});
     auto& list = listLook.gameObject().addComponent<engine::Dropdown>();
     list.targetGraphic = engine::Ref<engine::Image>(listLook);
     list.setOptions({"One", "Two"});
     // Later in the canvas than the drop-down, yet under its open list.
-    image("Cover", canvas, {576, 936, 96, 72}, {1, 0, 0, 1});
+    image("Cover", canvas, {240, 520, 40, 40}, {1, 0, 0, 1});
 
     engine::GameObject& label = w.make("Label", &canvas);
-    label.addComponent<engine::RectTransform>().placeAt({1488, 648, 384, 216});
+    label.addComponent<engine::RectTransform>().placeAt({620, 360, 160, 120});
     auto& text = label.addComponent<engine::Text>();
     text.text = "Hello";
-    text.fontSize = 72;  // 40 pixels at this height
+    text.fontSize = 40;
     text.color = {1, 1, 1, 1};
     text.alignment = engine::TextAnchor::MiddleCenter;
 
     w.make("Gui").addComponent<GuiDrawing>();
     w.step();
-    w.ui().pointerDown(w.engine(), {816, 702});  // held down on "Held"
+    w.ui().pointerDown(w.engine(), {340, 390});  // held down on "Held"
     list.show();                                 // after the press: an open list takes every press
 
     const Frame frame = draw();
@@ -278,8 +278,8 @@ TEST_F(UiDrawTest, ShapesPastSixtyFourThousandVerticesStayInPlace) {
 // covers the pixels it covers on an ordinary screen.
 TEST_F(UiDrawTest, ADisplayInPointsDrawsOnTheSamePixels) {
     engine::GameObject& canvas = w.make("Canvas");
-    canvas.addComponent<engine::Canvas>();
-    image("Panel", canvas, {0, 0, 960, 540}, {0, 1, 0, 1});  // pixels (0, 0)-(400, 300)
+    canvas.addComponent<engine::Canvas>().referenceResolution = {kWidth, kHeight};
+    image("Panel", canvas, {0, 0, 400, 300}, {0, 1, 0, 1});
     w.make("Gui").addComponent<GuiDrawing>();
     const Frame frame = draw({kWidth / 2, kHeight / 2});
     const glm::ivec3 background = bytes(glm::vec3(kBackground));
@@ -289,6 +289,30 @@ TEST_F(UiDrawTest, ADisplayInPointsDrawsOnTheSamePixels) {
     EXPECT_TRUE(near(frame.at(701, 578), {255, 0, 255}));  // the GUI rectangle, in pixels
     EXPECT_TRUE(near(frame.at(699, 550), background));
     EXPECT_TRUE(near(frame.at(761, 550), background));
+}
+
+// A canvas made for 1920 x 1080 on this 4:3 window scales by one factor (800 / 1920): a square
+// in the top-right corner is drawn square, in the corner, where the pointer pass hits it.
+TEST_F(UiDrawTest, ACanvasForAnotherShapeDrawsSquaresSquareInTheirCorner) {
+    engine::GameObject& canvas = w.make("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto& square = image("Square", canvas, {}, {1, 0, 0, 1});
+    auto& rt = *square.gameObject().getComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0};
+    rt.anchoredPosition = {-48, 48};  // 20 pixels from the top and the right edge
+    rt.sizeDelta = {240, 240};        // 100 pixels square
+    auto& button = square.gameObject().addComponent<engine::Button>();
+    const Frame frame = draw();
+    const glm::ivec3 background = bytes(glm::vec3(kBackground));
+    EXPECT_TRUE(near(frame.at(681, 21), {255, 0, 0}));
+    EXPECT_TRUE(near(frame.at(778, 118), {255, 0, 0}));
+    EXPECT_TRUE(near(frame.at(678, 70), background));
+    EXPECT_TRUE(near(frame.at(782, 70), background));
+    EXPECT_TRUE(near(frame.at(730, 122), background));  // stretched per axis it would reach 153
+    engine::UiSnapshot snapshot;
+    snapshot.take(w.engine());
+    EXPECT_EQ(snapshot.widgetAt({730, 70}), &button);
+    EXPECT_EQ(snapshot.widgetAt({730, 125}), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The UI's drawing geometry: where reference rectangles land on the drawable, where text sits
+// The UI's drawing geometry: where laid-out rectangles land on the drawable, where text sits
 // in its box, and the outline of a radial fill.
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ namespace {
 using client::ui::anchorBlock;
 using client::ui::anchorLine;
 using client::ui::radialFillFan;
-using client::ui::referenceFontSize;
-using client::ui::referenceToDrawable;
+using client::ui::screenToDrawable;
+using client::ui::textPixels;
 using engine::Rect;
 using engine::TextAnchor;
 
@@ -51,28 +51,25 @@ TEST(UiLayout, TextAnchorsPlaceTheBlockAndEachLine) {
     expectNear(anchorBlock(box, {300, 120}, TextAnchor::LowerRight), {0, 30}, "overflow");
 }
 
-TEST(UiLayout, ReferenceScreenStretchesPerAxisAsThePointerPassMapsIt) {
-    const glm::vec2 drawable{800, 600};  // 4:3, not the reference 16:9
-    expectNear(referenceToDrawable({960, 540, 192, 108}, drawable), {400, 300, 80, 60});
-    expectNear(referenceToDrawable(engine::kReferenceScreen, drawable), {0, 0, 800, 600});
-    // Font sizes follow the height, so a 4:3 and a 21:9 window of one height share them.
-    EXPECT_FLOAT_EQ(referenceFontSize(54, drawable), 30);
-    EXPECT_FLOAT_EQ(referenceFontSize(54, {2520, 600}), 30);
+TEST(UiLayout, TheUiScreenMapsOntoTheDrawableAsThePointerPassHitsIt) {
+    // The usual case: the UI screen is the drawable, one to one.
+    expectNear(screenToDrawable({300, 200, 400, 150}, {800, 600}, {800, 600}),
+               {300, 200, 400, 150});
+    // A drawable twice the UI screen (a dense display) doubles everything, text included.
+    expectNear(screenToDrawable({300, 200, 400, 150}, {800, 600}, {1600, 1200}),
+               {600, 400, 800, 300});
+    EXPECT_FLOAT_EQ(textPixels(40, 0.5f, {800, 600}, {1600, 1200}), 40);
+    // Text follows its canvas's factor, like the canvas's rectangles.
+    EXPECT_FLOAT_EQ(textPixels(54, 2.f / 3.f, {1280, 720}, {1280, 720}), 36);
 
     // A window pixel is inside a widget's drawn rectangle exactly when the pointer pass puts
-    // it inside the widget's reference rectangle.
+    // it inside the widget's laid-out rectangle.
     engine::UiEvents events;
     events.setScreenSize(800, 600);
     const Rect widget{300, 200, 400, 150};
-    const Rect drawn = referenceToDrawable(widget, drawable);
-    for (const glm::vec2 pixel : std::vector<glm::vec2>{{125, 111},
-                                                        {124.9f, 120},
-                                                        {291, 120},
-                                                        {292, 120},
-                                                        {200, 110.9f},
-                                                        {200, 150},
-                                                        {200, 194.4f},
-                                                        {200, 195.5f}}) {
+    const Rect drawn = screenToDrawable(widget, {800, 600}, {800, 600});
+    for (const glm::vec2 pixel : std::vector<glm::vec2>{
+             {300, 200}, {299.9f, 250}, {699.9f, 250}, {700, 250}, {400, 349.9f}, {400, 350}}) {
         SCOPED_TRACE(testing::Message() << pixel.x << ", " << pixel.y);
         EXPECT_EQ(drawn.contains(pixel), widget.contains(events.toReference(pixel)));
     }

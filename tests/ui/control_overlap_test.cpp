@@ -161,4 +161,20 @@ TEST_F(ControlOverlapRule, ADeclarationMustNameTwoPanelsNeitherInsideTheOther) {
                   "problem: 'Inner' is inside 'OnFoot', so it shows whenever that panel does"});
 }
 
+// A canvas's scaler settings that cannot lay anything out are refused, naming the field.
+TEST_F(ControlOverlapRule, ACanvasScalerThatCannotLayOutIsRefused) {
+    const auto withScaler = [](const std::string& fields) {
+        return scene({R"({"id": "hud", "name": "HUD", "components": [{"type": "Canvas", )" +
+                      fields + "}]}"});
+    };
+    EXPECT_EQ(check(withScaler(R"("referenceResolution": [1920, 0])")),
+              std::vector<std::string>{"problem: the canvas's reference resolution must be wider "
+                                       "and higher than 0, is 1920 x 0"});
+    EXPECT_EQ(
+        check(withScaler(R"("screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1.5)")),
+        std::vector<std::string>{
+            "problem: the canvas's matchWidthOrHeight must be within 0 to 1, is 1.5"});
+    EXPECT_TRUE(check(withScaler(R"("screenMatchMode": "Shrink", "fitSafeArea": true)")).empty());
+}
+
 }  // namespace

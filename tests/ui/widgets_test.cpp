@@ -1,8 +1,12 @@
-// Widget state: drop-down value clamping and its list, toggles, fill amounts, and layout.
+// Widget state: drop-down value clamping and its list, toggles, fill amounts, and layout with
+// the canvas's one scale factor and the screen's safe area.
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "platform/render/camera.h"
+#include "platform/ui/camera_viewport.h"
+#include "platform/ui/ui_snapshot.h"
 #include "ui_world.h"
 
 namespace {
@@ -271,5 +275,173 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 30},
                    {100, 105, 400, 30}}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+// A square corner button (100 x 100, 40 from the top and the right edge) and a stretched
+// background on screens of every shape: the canvas scales both axes by one factor, so the
+// square stays square and stays in its corner.
+struct ScalerCase {
+    const char* name;
+    glm::vec2 screen;
+    ScreenMatchMode mode;
+    float match;
+    bool fitSafeArea;
+    float scale;
+    Rect square;
+};
+
+TEST(CanvasScaler, OneFactorKeepsSquaresSquareAndCornersInTheirCorners) {
+    const ScalerCase cases[] = {
+        {"16:9 at the reference size",
+         {1920, 1080},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         1,
+         {1780, 40, 100, 100}},
+        {"16:9 at 720p",
+         {1280, 720},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         2.f / 3,
+         {1280 - 140.f * 2 / 3, 40.f * 2 / 3, 100.f * 2 / 3, 100.f * 2 / 3}},
+        {"20:9 expands across",
+         {2400, 1080},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         1,
+         {2260, 40, 100, 100}},
+        {"4:3 expands down",
+         {2048, 1536},
+         ScreenMatchMode::Expand,
+         0,
+         false,
+         2048.f / 1920,
+         {2048 - 140 * 2048.f / 1920, 40 * 2048.f / 1920, 100 * 2048.f / 1920,
+          100 * 2048.f / 1920}},
+        {"20:9 shrinks to the width",
+         {2400, 1080},
+         ScreenMatchMode::Shrink,
+         0,
+         false,
+         1.25f,
+         {2225, 50, 125, 125}},
+        {"match the height",
+         {2400, 540},
+         ScreenMatchMode::MatchWidthOrHeight,
+         1,
+         false,
+         0.5f,
+         {2330, 20, 50, 50}},
+        {"half way, in log space",
+         {3840, 1080},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0.5f,
+         false,
+         std::sqrt(2.f),
+         {3840 - 140 * std::sqrt(2.f), 40 * std::sqrt(2.f), 100 * std::sqrt(2.f),
+          100 * std::sqrt(2.f)}},
+        {"in the safe area of a notched phone",
+         {2400, 1080},
+         ScreenMatchMode::Expand,
+         0,
+         true,
+         1,
+         {2400 - 76 - 140, 32 + 40, 100, 100}},
+    };
+    for (const ScalerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiWorld w;
+        setUiScreenSize(w.engine, static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        GameObject& canvas = w.canvas("HUD");
+        auto& scaler = *canvas.getComponent<Canvas>();
+        scaler.screenMatchMode = c.mode;
+        scaler.matchWidthOrHeight = c.match;
+        scaler.fitSafeArea = c.fitSafeArea;
+        GameObject& background = w.panel("Background", canvas, {});
+        auto& bg = *background.getComponent<RectTransform>();
+        bg.anchorMin = {0, 0};
+        bg.anchorMax = {1, 1};
+        bg.sizeDelta = {0, 0};
+        GameObject& square = w.panel("Pause", canvas, {});
+        auto& rt = *square.getComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {1, 0};
+        rt.pivot = {1, 0};
+        rt.anchoredPosition = {-40, 40};
+        rt.sizeDelta = {100, 100};
+
+        EXPECT_NEAR(canvasScaleOf(square), c.scale, 1e-4f);
+        const Rect got = screenRectOf(square);
+        EXPECT_NEAR(got.x, c.square.x, 0.01f);
+        EXPECT_NEAR(got.y, c.square.y, 0.01f);
+        EXPECT_NEAR(got.width, c.square.width, 0.01f);
+        EXPECT_NEAR(got.height, got.width, 0.01f);
+        // Sizes read and set in canvas units whatever the screen.
+        EXPECT_NEAR(rt.size().x, 100, 0.01f);
+        rt.setSize({80, 80});
+        EXPECT_NEAR(screenRectOf(square).width, 80 * c.scale, 0.01f);
+        const Rect area =
+            c.fitSafeArea ? uiScreenOf(w.engine).safeArea : Rect{0, 0, c.screen.x, c.screen.y};
+        EXPECT_EQ(screenRectOf(background), area);
+
+        // What is drawn is what the pointer hits: a tap in window pixels at the square's
+        // centre presses it, and the snapshot gives the same rectangle to draw.
+        auto& button = square.addComponent<Button>();
+        w.step();
+        UiSnapshot snapshot;
+        snapshot.take(w.engine);
+        ASSERT_EQ(snapshot.graphics().size(), 2u);
+        EXPECT_EQ(snapshot.graphics()[1].rect, screenRectOf(square));
+        EXPECT_NEAR(snapshot.graphics()[1].scale, c.scale, 1e-4f);
+        EXPECT_EQ(snapshot.widgetAt(screenRectOf(square).center()), &button);
+    }
+}
+
+TEST(CanvasScaler, APhonesSafeAreaKeepsClearOfCornersAndNotches) {
+    struct Case {
+        glm::vec2 screen;
+        Rect safe;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {32, 32, 1856, 1016}},  // 16:9: rounded corners only
+        {{1280, 720}, {22, 22, 1236, 676}},
+        {{2400, 1080}, {76, 32, 2248, 1016}},  // 20:9: a notch at a short side
+        {{1600, 720}, {50, 22, 1500, 676}},
+        {{1024, 768}, {23, 23, 978, 722}},  // 4:3 tablet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+        EXPECT_EQ(UiScreen::phone(c.screen.x, c.screen.y).safeArea, c.safe);
+    }
+    // Until the client gives a size, the engine's screen is a 1920 x 1080 phone.
+    UiWorld w;
+    EXPECT_EQ(uiScreenOf(w.engine).safeArea, (Rect{32, 32, 1856, 1016}));
+}
+
+// The minimap's camera draws over its widget, wherever the layout puts the widget.
+TEST(CanvasScaler, AnInsetCameraDrawsOverItsWidgetOnEveryScreen) {
+    for (const glm::ivec2 screen : {glm::ivec2{1920, 1080}, {2400, 1080}, {1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        UiWorld w;
+        setUiScreenSize(w.engine, screen.x, screen.y);
+        GameObject& canvas = w.canvas("HUD");
+        canvas.getComponent<Canvas>()->fitSafeArea = true;
+        GameObject& map = w.panel("Minimap", canvas, {});
+        auto& rt = *map.getComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {1, 0};
+        rt.anchoredPosition = {-40, 120};
+        rt.sizeDelta = {280, 280};
+        auto& camera = w.engine.createObject("Minimap Camera").addComponent<Camera>();
+        map.addComponent<CameraViewport>().camera = camera;
+        w.step();
+        const Rect r = screenRectOf(map);
+        const glm::vec2 s(screen);
+        EXPECT_NEAR(camera.viewportRect.x * s.x, r.x, 0.01f);
+        EXPECT_NEAR(camera.viewportRect.y * s.y, r.y, 0.01f);
+        EXPECT_NEAR(camera.viewportRect.z * s.x, r.width, 0.01f);
+        EXPECT_NEAR(camera.viewportRect.w * s.y, r.width, 0.01f);  // square on the screen
+    }
+}
 
 }  // namespace

@@ -6,17 +6,19 @@
 
 namespace client::ui {
 
-glm::vec2 referenceScale(glm::vec2 drawableSize) {
-    return drawableSize / glm::vec2(engine::kReferenceWidth, engine::kReferenceHeight);
+glm::vec2 screenScale(glm::vec2 screenSize, glm::vec2 drawableSize) {
+    if (!(screenSize.x > 0.f && screenSize.y > 0.f)) return {1.f, 1.f};
+    return drawableSize / screenSize;
 }
 
-engine::Rect referenceToDrawable(const engine::Rect& reference, glm::vec2 drawableSize) {
-    const glm::vec2 s = referenceScale(drawableSize);
-    return {reference.x * s.x, reference.y * s.y, reference.width * s.x, reference.height * s.y};
+engine::Rect screenToDrawable(const engine::Rect& onScreen, glm::vec2 screenSize,
+                              glm::vec2 drawableSize) {
+    const glm::vec2 s = screenScale(screenSize, drawableSize);
+    return {onScreen.x * s.x, onScreen.y * s.y, onScreen.width * s.x, onScreen.height * s.y};
 }
 
-float referenceFontSize(float referencePixels, glm::vec2 drawableSize) {
-    return referencePixels * referenceScale(drawableSize).y;
+float textPixels(float fontSize, float canvasScale, glm::vec2 screenSize, glm::vec2 drawableSize) {
+    return fontSize * canvasScale * screenScale(screenSize, drawableSize).y;
 }
 
 namespace {

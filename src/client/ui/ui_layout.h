@@ -1,12 +1,12 @@
 #pragma once
 // The geometry of drawing the UI, apart from any GL or Dear ImGui call so tests can check it:
-// where a reference-screen rectangle lands on the drawable, where text sits in its box, the
-// outline of a radial fill, and the tints that show a widget's state.
+// where a laid-out rectangle lands on the drawable, where text sits in its box, the outline of
+// a radial fill, and the tints that show a widget's state.
 //
-// Retained widgets are laid out on the 1920 x 1080 reference screen (platform/ui/rect.h). The
-// pointer pass maps a window pixel onto it by stretching each axis on its own, so drawing
-// stretches the same way: on a window that is not 16:9 a square becomes a rectangle, and what
-// the player sees under the pointer is what the pointer hits.
+// Retained widgets are laid out in the pixels of the engine's UI screen (platform/ui/canvas.h),
+// which the pointer pass hit-tests as they are; the client gives the drawable's size as that
+// screen, so the mapping is one to one (it scales only if the two ever differ), and what the
+// player sees under the pointer is what the pointer hits.
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -17,13 +17,14 @@
 
 namespace client::ui {
 
-// Pixels of the drawable per reference pixel, on each axis.
-glm::vec2 referenceScale(glm::vec2 drawableSize);
-// A rectangle in reference pixels, in drawable pixels.
-engine::Rect referenceToDrawable(const engine::Rect& reference, glm::vec2 drawableSize);
-// A retained Text's font size (reference pixels) in drawable pixels: it follows the screen's
-// height, so a line keeps its place among the rows of a layout however wide the window is.
-float referenceFontSize(float referencePixels, glm::vec2 drawableSize);
+// Pixels of the drawable per UI screen pixel, on each axis.
+glm::vec2 screenScale(glm::vec2 screenSize, glm::vec2 drawableSize);
+// A rectangle in UI screen pixels, in drawable pixels.
+engine::Rect screenToDrawable(const engine::Rect& onScreen, glm::vec2 screenSize,
+                              glm::vec2 drawableSize);
+// A retained Text's font size (canvas units) in drawable pixels: scaled by its canvas's factor
+// like every rectangle of the canvas, so text keeps its place in its box on every screen.
+float textPixels(float fontSize, float canvasScale, glm::vec2 screenSize, glm::vec2 drawableSize);
 
 // The top-left corner of a block of text of `blockSize` placed in `box` by `anchor`: left,
 // centre or right across, top, middle or bottom down.

@@ -10,6 +10,7 @@
 #include "client/ui/ui_layout.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
@@ -22,7 +23,7 @@ using engine::Rect;
 
 namespace {
 
-// Space between a drop-down row's edges and its text, in reference pixels.
+// Space between a drop-down row's edges and its text, in canvas units.
 constexpr float kRowTextInset = 10.f;
 // The selected row of an open list is this much darker than the others.
 constexpr glm::vec4 kSelectedRowTint{0.85f, 0.85f, 0.85f, 1.f};
@@ -89,15 +90,16 @@ struct UiRenderer::Frame {
     ImDrawList& list;
     glm::vec2 drawable;  // pixels
     glm::vec2 display;   // display units per drawable pixel
+    glm::vec2 screen;    // the UI screen the widgets are laid out on, in its pixels
 
     Rect fromPixels(const Rect& r) const {
         return {r.x * display.x, r.y * display.y, r.width * display.x, r.height * display.y};
     }
-    Rect fromReference(const Rect& r) const {
-        return fromPixels(ui::referenceToDrawable(r, drawable));
+    Rect fromLayout(const Rect& r) const {
+        return fromPixels(ui::screenToDrawable(r, screen, drawable));
     }
-    float referenceFont(float size) const {
-        return ui::referenceFontSize(size, drawable) * display.y;
+    float textSize(float fontSize, float canvasScale) const {
+        return ui::textPixels(fontSize, canvasScale, screen, drawable) * display.y;
     }
 };
 
@@ -118,7 +120,8 @@ void UiRenderer::build(const engine::Engine& engine, glm::ivec2 drawableSize) {
     const glm::vec2 display = io.DisplaySize.x > 0.f && io.DisplaySize.y > 0.f
                                   ? glm::vec2(io.DisplaySize.x, io.DisplaySize.y) / drawable
                                   : glm::vec2(1.f);
-    const Frame frame{*ImGui::GetBackgroundDrawList(), drawable, display};
+    const Frame frame{*ImGui::GetBackgroundDrawList(), drawable, display,
+                      engine::uiScreenOf(engine).size};
 
     const auto* events = engine.findService<engine::UiEvents>();
     const engine::Selectable* held = events ? events->pressedWidget() : nullptr;
@@ -131,7 +134,7 @@ void UiRenderer::build(const engine::Engine& engine, glm::ivec2 drawableSize) {
         if (const auto* image = dynamic_cast<const engine::Image*>(&graphic))
             drawImage(frame, *image, shown.rect, colour);
         else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic))
-            drawText(frame, *text, shown.rect, colour);
+            drawText(frame, *text, shown.rect, shown.scale, colour);
     }
     for (const engine::Dropdown* open : snapshot_.openLists()) drawOpenList(frame, *open);
 
@@ -148,7 +151,7 @@ void UiRenderer::drawImage(const Frame& frame, const engine::Image& image, const
                            glm::vec4 colour) {
     const GLuint texture = textures_.find(image.sprite);
     const ImU32 packedColour = packed(colour);
-    const Rect full = frame.fromReference(rect);
+    const Rect full = frame.fromLayout(rect);
     if (image.type == engine::ImageType::Filled &&
         image.fillMethod == engine::FillMethod::Radial360) {
         ui::radialFillFan(full, image.fillAmount(), fan_);
@@ -164,13 +167,13 @@ void UiRenderer::drawImage(const Frame& frame, const engine::Image& image, const
         uv0 = (shown.min() - rect.min()) / rect.size();
         uv1 = (shown.min() + shown.size() - rect.min()) / rect.size();
     }
-    addRect(frame.list, frame.fromReference(shown), texture, uv0, uv1, packedColour);
+    addRect(frame.list, frame.fromLayout(shown), texture, uv0, uv1, packedColour);
 }
 
 void UiRenderer::drawText(const Frame& frame, const engine::Text& text, const Rect& rect,
-                          glm::vec4 colour) {
-    const Rect box = frame.fromReference(rect);
-    const float size = frame.referenceFont(static_cast<float>(text.fontSize));
+                          float canvasScale, glm::vec4 colour) {
+    const Rect box = frame.fromLayout(rect);
+    const float size = frame.textSize(static_cast<float>(text.fontSize), canvasScale);
     if (!text.typedWhole.empty() && text.typedWhole.starts_with(text.text)) {
         drawLines(frame.list, size, text.typedWhole, box, text.alignment, box.width, colour,
                   text.text.size());
@@ -190,16 +193,17 @@ void UiRenderer::drawOpenList(const Frame& frame, const engine::Dropdown& dropdo
     const glm::vec4 rowColour = background ? background->color : glm::vec4(1.f);
     const GLuint texture = background ? textures_.find(background->sprite) : 0;
     const auto& options = dropdown.options();
+    const float scale = engine::canvasScaleOf(dropdown.gameObject());
+    const float inset = kRowTextInset * scale;
     for (std::size_t i = 0; i < options.size(); ++i) {
         const int index = static_cast<int>(i);
         const Rect row = dropdown.itemRect(index);
         const glm::vec4 colour =
             index == dropdown.value() ? rowColour * kSelectedRowTint : rowColour;
-        addRect(frame.list, frame.fromReference(row), texture, {0.f, 0.f}, {1.f, 1.f},
-                packed(colour));
-        const Rect label{row.x + kRowTextInset, row.y, row.width - 2.f * kRowTextInset, row.height};
-        drawLines(frame.list, frame.referenceFont(static_cast<float>(style->fontSize)), options[i],
-                  frame.fromReference(label), style->alignment, 0.f, style->color);
+        addRect(frame.list, frame.fromLayout(row), texture, {0.f, 0.f}, {1.f, 1.f}, packed(colour));
+        const Rect label{row.x + inset, row.y, row.width - 2.f * inset, row.height};
+        drawLines(frame.list, frame.textSize(static_cast<float>(style->fontSize), scale),
+                  options[i], frame.fromLayout(label), style->alignment, 0.f, style->color);
     }
 }
 

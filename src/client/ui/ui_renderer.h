@@ -79,7 +79,7 @@ private:
     void drawImage(const Frame& frame, const engine::Image& image, const engine::Rect& rect,
                    glm::vec4 colour);
     void drawText(const Frame& frame, const engine::Text& text, const engine::Rect& rect,
-                  glm::vec4 colour);
+                  float canvasScale, glm::vec4 colour);
     void drawOpenList(const Frame& frame, const engine::Dropdown& dropdown);
     void drawCommand(const Frame& frame, const engine::GuiCommand& command);
     // Lines of text laid out in `box` (display units), drawn at `size` display units; only

@@ -1,12 +1,81 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/control_overlap.h"
 
 namespace engine {
 
+namespace {
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+void checkScaler(const Canvas& canvas, RuleReport& report) {
+    const glm::vec2 r = canvas.referenceResolution;
+    if (!(r.x > 0.f && r.y > 0.f))
+        report.problem("referenceResolution",
+                       "the canvas's reference resolution must be wider and higher than 0, is " +
+                           number(r.x) + " x " + number(r.y));
+    const float m = canvas.matchWidthOrHeight;
+    if (!(m >= 0.f && m <= 1.f))
+        report.problem("matchWidthOrHeight",
+                       "the canvas's matchWidthOrHeight must be within 0 to 1, is " + number(m));
+}
+}  // namespace
+
 void Canvas::describe(TypeInfo<Canvas>& t) {
-    t.name("Canvas").field("sortingOrder", &Canvas::sortingOrder).rule(checkControlOverlaps);
+    t.name("Canvas")
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("fitSafeArea", &Canvas::fitSafeArea)
+        .rule(checkScaler)
+        .rule(checkControlOverlaps);
+}
+
+UiScreen UiScreen::phone(float width, float height) {
+    UiScreen s;
+    s.size = {width, height};
+    const bool notched = width * 9.f > height * 16.f + 0.5f;
+    const float side = std::round(height * (notched ? 0.07f : 0.03f));
+    const float edge = std::round(height * 0.03f);
+    s.safeArea = {side, edge, width - 2.f * side, height - 2.f * edge};
+    return s;
+}
+
+UiScreen uiScreenOf(const Engine& engine) {
+    if (const UiScreen* s = engine.findRecord<UiScreen>()) return *s;
+    return UiScreen::phone(kReferenceWidth, kReferenceHeight);
+}
+
+float Canvas::scaleFactor(glm::vec2 screen) const {
+    const glm::vec2 r = referenceResolution;
+    if (!(r.x > 0.f && r.y > 0.f) || !(screen.x > 0.f && screen.y > 0.f)) return 1.f;
+    const float byWidth = screen.x / r.x;
+    const float byHeight = screen.y / r.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink:
+            return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    return std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), m));
+}
+
+Rect Canvas::rootRect(const UiScreen& screen) const {
+    return fitSafeArea ? screen.safeArea : screen.whole();
 }
 
 void RectTransform::describe(TypeInfo<RectTransform>& t) {
@@ -18,11 +87,11 @@ void RectTransform::describe(TypeInfo<RectTransform>& t) {
         .field("pivot", &RectTransform::pivot);
 }
 
-Rect RectTransform::rectIn(const Rect& parent) const {
+Rect RectTransform::rectIn(const Rect& parent, float scale) const {
     const glm::vec2 lo = parent.min() + anchorMin * parent.size();
     const glm::vec2 hi = parent.min() + anchorMax * parent.size();
-    const glm::vec2 size = hi - lo + sizeDelta;
-    const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
+    const glm::vec2 size = hi - lo + sizeDelta * scale;
+    const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition * scale;
     const glm::vec2 corner = pivotAt - pivot * size;
     return {corner.x, corner.y, size.x, size.y};
 }
@@ -38,32 +107,46 @@ void RectTransform::placeAt(const Rect& inParent) {
 }
 
 glm::vec2 RectTransform::size() const {
-    return screenRect().size();
+    return screenRect().size() / canvasScaleOf(gameObject());
 }
 
 void RectTransform::setSize(glm::vec2 size) {
     const Transform* parent = transform().parent();
-    const Rect outer = parent ? screenRectOf(parent->gameObject()) : kReferenceScreen;
-    sizeDelta = size - (anchorMax - anchorMin) * outer.size();
+    const float scale = canvasScaleOf(gameObject());
+    const Rect outer =
+        parent ? screenRectOf(parent->gameObject()) : uiScreenOf(gameObject().engine()).whole();
+    sizeDelta = size - (anchorMax - anchorMin) * outer.size() / scale;
 }
 
 namespace {
-// The rectangle of `object`, and whether a canvas is on it or above it.
-Rect layOut(const GameObject& object, bool& underCanvas) {
-    bool above = false;
+struct Placed {
+    Rect rect;
+    float scale = 1.f;
+    bool underCanvas = false;
+};
+// The rectangle of `object`, its root canvas's factor, and whether a canvas is on it or above.
+Placed layOut(const GameObject& object, const UiScreen& screen) {
     const Transform* parent = object.transform().parent();
-    const Rect outer = parent ? layOut(parent->gameObject(), above) : kReferenceScreen;
-    const bool isCanvas = object.getComponent<Canvas>() != nullptr;
-    underCanvas = above || isCanvas;
-    if (isCanvas && !above) return kReferenceScreen;
-    if (const auto* rt = object.getComponent<RectTransform>()) return rt->rectIn(outer);
-    return outer;
+    Placed p = parent ? layOut(parent->gameObject(), screen) : Placed{screen.whole()};
+    const Canvas* canvas = object.getComponent<Canvas>();
+    if (canvas && !p.underCanvas) {
+        p.underCanvas = true;
+        p.scale = canvas->scaleFactor(screen.size);
+        p.rect = canvas->rootRect(screen);
+        return p;
+    }
+    p.underCanvas = p.underCanvas || canvas;
+    if (const auto* rt = object.getComponent<RectTransform>()) p.rect = rt->rectIn(p.rect, p.scale);
+    return p;
 }
 }  // namespace
 
 Rect screenRectOf(const GameObject& object) {
-    bool underCanvas = false;
-    return layOut(object, underCanvas);
+    return layOut(object, uiScreenOf(object.engine())).rect;
+}
+
+float canvasScaleOf(const GameObject& object) {
+    return layOut(object, uiScreenOf(object.engine())).scale;
 }
 
 const Canvas* disabledCanvasAbove(const GameObject& object) {

@@ -168,7 +168,9 @@ void checkControlOverlaps(const Canvas& canvas, RuleReport& report) {
 
     auto judge = [&](const Control& a, const Control& b) {
         const Rect overlap = intersection(a.rect, b.rect);
-        if (overlap.width <= 0 || overlap.height <= 0) return;
+        // Edges that touch in canvas units may cross by a rounding error once scaled.
+        constexpr float kTouching = 0.01f;
+        if (overlap.width <= kTouching || overlap.height <= kTouching) return;
         if (oneInsideTheOther(*a.object, *b.object)) return;
         if (alternatives(*a.object, *b.object, declared)) return;
         const bool aOnTop = order.at(a.object) > order.at(b.object);

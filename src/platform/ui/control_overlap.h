@@ -6,7 +6,8 @@
 //
 // A control is an object with a Button, Toggle or Dropdown, or with a component of a type
 // marked as a control (the packages mark their joysticks and virtual buttons when they
-// register them). Its rectangle is its place on the reference screen (screenRectOf). Only
+// register them). Its rectangle is its place on the engine's UI screen (screenRectOf), so the
+// content checker judges the 1920 x 1080 phone and a test can judge any other screen. Only
 // controls with a RectTransform of their own are judged: one without spans its parent, which
 // is what scenes built without a layout do.
 //

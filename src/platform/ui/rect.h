@@ -1,10 +1,11 @@
 #pragma once
-// Rectangles on screen, and the reference resolution that retained widgets are laid out in.
+// Rectangles on screen, and the reference resolution that canvases are made for by default.
 //
-// Coordinates everywhere in the UI: origin at the top left, x to the right, y downward, the
-// same as Input's pointer. Retained widgets (canvas.h) live in reference pixels, a fixed
-// 1920 x 1080 screen (16:9, the phone the layouts were made for); the client scales that
-// screen onto the window. The immediate-mode draw list (gui.h) is in window pixels.
+// Coordinates everywhere in the UI: origin at the top left, x to the right, y downward, in
+// window pixels, the same as Input's pointer. Retained widgets (canvas.h) are laid out there,
+// each canvas scaling its tree by one factor from its reference resolution (by default 1920 x
+// 1080, 16:9, the phone the layouts were made for). The immediate-mode draw list (gui.h) is
+// in window pixels too.
 #include <glm/vec2.hpp>
 
 namespace engine {

@@ -53,8 +53,7 @@ void UiEvents::setScreenSize(int width, int height) {
 }
 
 glm::vec2 UiEvents::toReference(glm::vec2 windowPoint) const {
-    return windowPoint * glm::vec2(kReferenceWidth / static_cast<float>(screen_.x),
-                                   kReferenceHeight / static_cast<float>(screen_.y));
+    return windowPoint;
 }
 
 void UiEvents::uiEvents(Engine& engine) {

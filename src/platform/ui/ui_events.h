@@ -11,9 +11,8 @@
 //     the frame's pointer position (Input keeps one position per frame).
 //   - while a drop-down's list is open it takes every press: a press and release on the same
 //     row picks it, a press and release outside the list closes it; nothing beneath gets it.
-// Pointer positions are window pixels; the client sets the window size (`setScreenSize`,
-// default 1920 x 1080) and the pass maps them onto the reference screen (rect.h) by
-// stretching each axis. Without an Input service the pass does nothing.
+// Pointer positions are window pixels, which are the pixels widgets are laid out in (canvas.h),
+// so a point needs no mapping. Without an Input service the pass does nothing.
 //
 // `click`, `clickOption` make the same checks from code (tests, tools, the test world).
 #include <glm/vec2.hpp>
@@ -50,9 +49,10 @@ public:
     // The window's size in pixels, which pointer positions are given in.
     void setScreenSize(int width, int height);
     glm::ivec2 screenSize() const { return screen_; }
+    // A window point in layout pixels: the same point (layout is in window pixels).
     glm::vec2 toReference(glm::vec2 windowPoint) const;
 
-    // What the pass does for a press or a release at `point`, in reference pixels.
+    // What the pass does for a press or a release at `point`, in screen pixels.
     void pointerDown(Engine& engine, glm::vec2 point);
     void pointerUp(Engine& engine, glm::vec2 point);
 

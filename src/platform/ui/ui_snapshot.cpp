@@ -23,7 +23,11 @@ void UiSnapshot::take(const Engine& engine) {
         for (GameObject* root : *list) findRoots(*root);
     std::stable_sort(roots_.begin(), roots_.end(),
                      [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
-    for (const Root& r : roots_) gather(*r.object, kReferenceScreen, true);
+    const UiScreen screen = uiScreenOf(engine);
+    for (const Root& r : roots_) {
+        const Canvas& canvas = *canvasOn(*r.object);
+        gather(*r.object, canvas.rootRect(screen), canvas.scaleFactor(screen.size), true);
+    }
 }
 
 void UiSnapshot::findRoots(GameObject& object) {
@@ -37,23 +41,22 @@ void UiSnapshot::findRoots(GameObject& object) {
     for (std::size_t i = 0; i < t.childCount(); ++i) findRoots(t.child(i)->gameObject());
 }
 
-void UiSnapshot::gather(GameObject& object, const Rect& parent, bool isRoot) {
+void UiSnapshot::gather(GameObject& object, const Rect& parent, float scale, bool isRoot) {
     if (!object.activeInHierarchy()) return;
     if (const Canvas* nested = canvasOn(object); !isRoot && nested && !nested->enabled()) return;
     Rect rect = parent;
-    if (isRoot)
-        rect = kReferenceScreen;
-    else if (const auto* rt = object.getComponent<RectTransform>())
-        rect = rt->rectIn(parent);
+    if (const auto* rt = object.getComponent<RectTransform>(); rt && !isRoot)
+        rect = rt->rectIn(parent, scale);
     for (const auto& c : object.components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            if (g->isActiveAndEnabled()) graphics_.push_back({g, rect});
+            if (g->isActiveAndEnabled()) graphics_.push_back({g, rect, scale});
         } else if (auto* d = dynamic_cast<Dropdown*>(c.get())) {
             if (d->isExpanded() && d->isActiveAndEnabled()) openLists_.push_back(d);
         }
     }
     const Transform& t = object.transform();
-    for (std::size_t i = 0; i < t.childCount(); ++i) gather(t.child(i)->gameObject(), rect, false);
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        gather(t.child(i)->gameObject(), rect, scale, false);
 }
 
 Selectable* UiSnapshot::widgetAt(glm::vec2 point) const {

@@ -24,7 +24,8 @@ class Selectable;
 
 struct VisibleGraphic {
     Graphic* graphic;
-    Rect rect;  // reference pixels
+    Rect rect;    // screen pixels
+    float scale;  // screen pixels per canvas unit (text sizes are in canvas units)
 };
 
 class UiSnapshot {
@@ -35,7 +36,7 @@ public:
     const std::vector<VisibleGraphic>& graphics() const { return graphics_; }
     // Open drop-downs whose lists show, bottom first; the last one is on top.
     const std::vector<Dropdown*>& openLists() const { return openLists_; }
-    // The widget a press at `point` (reference pixels) reaches: the topmost graphic there
+    // The widget a press at `point` (screen pixels) reaches: the topmost graphic there
     // that is a raycast target, then the first live widget on its object or above it. Null
     // when nothing is there, or the graphic hit belongs to no widget. Open lists are not
     // looked at here (the pointer pass deals with them first).
@@ -47,7 +48,7 @@ private:
         int sortingOrder;
     };
     void findRoots(GameObject& object);
-    void gather(GameObject& object, const Rect& parent, bool isRoot);
+    void gather(GameObject& object, const Rect& parent, float scale, bool isRoot);
 
     std::vector<Root> roots_;
     std::vector<VisibleGraphic> graphics_;

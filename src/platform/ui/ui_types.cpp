@@ -1,6 +1,7 @@
 #include "platform/ui/ui_types.h"
 
 #include "platform/core/engine.h"
+#include "platform/ui/camera_viewport.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/exclusive_panels.h"
@@ -25,9 +26,13 @@ void registerUiTypes() {
     r.add<ExclusivePanels>();
     r.add<MinimapMarker>();
     r.add<MinimapOverlay>();
+    r.add<CameraViewport>();
 }
 
 void setUiScreenSize(Engine& engine, int width, int height) {
+    if (width > 0 && height > 0)
+        engine.record<UiScreen>() =
+            UiScreen::phone(static_cast<float>(width), static_cast<float>(height));
     if (auto* events = engine.findService<UiEvents>()) events->setScreenSize(width, height);
     if (auto* pass = engine.findService<GuiPass>()) pass->gui().setScreenSize(width, height);
 }
