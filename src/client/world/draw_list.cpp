@@ -4,10 +4,9 @@
 
 #include <glm/matrix.hpp>
 
-#include "client/world/animator_tint.h"
+#include "client/world/figure_motion.h"
 #include "client/world/particle_burst.h"
 #include "client/world/texture_colours.h"
-#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -38,12 +37,45 @@ Pose worldPose(const engine::Transform& t) {
     return {t.position(), t.rotation(), t.lossyScale()};
 }
 
-void add(DrawList& list, DrawItem item) {
-    if (!(item.color.a > 0.f)) return;
+void place(DrawItem& item) {
     item.normalMatrix = normalMatrix(item.model);
     item.bounds = boundsOf(item.model);
     item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
+}
+
+void add(DrawList& list, DrawItem item) {
+    if (!(item.color.a > 0.f)) return;
+    place(item);
     (item.seeThrough() ? list.seeThrough : list.opaque).push_back(item);
+}
+
+// Moves the meshes of posed figures (their parts and the children of their parts).
+void pose(std::vector<DrawItem>& items, const FigureMotion& motion) {
+    for (DrawItem& item : items) {
+        if (!item.owner) continue;
+        const glm::mat4* move = motion.adjustment(item.owner);
+        if (!move)
+            if (const engine::Transform* parent = item.owner->transform().parent())
+                move = motion.adjustment(&parent->gameObject());
+        if (!move) continue;
+        item.model = *move * item.model;
+        place(item);
+    }
+}
+
+constexpr glm::vec4 kShadowColour{0.f, 0.f, 0.f, 0.32f};
+constexpr float kShadowThickness = 0.01f;
+
+void addShadow(DrawList& list, const BlobShadow& shadow) {
+    DrawItem item;
+    item.shape = Shape::Cylinder;
+    Pose at;
+    at.position = shadow.center;
+    at.rotation = glm::angleAxis(glm::radians(shadow.yawDegrees), glm::vec3(0, 1, 0));
+    item.model = modelMatrix(at, glm::vec3(0.f),
+                             glm::vec3(shadow.width, kShadowThickness, shadow.length));
+    item.color = kShadowColour;
+    add(list, item);
 }
 
 // The mesh's colour under its material's main texture as it is drawn now (the shared record
@@ -58,7 +90,7 @@ glm::vec4 materialColour(const engine::Engine& engine, const engine::MeshRendere
 }
 
 void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRenderer& mesh,
-             TextureColours* textures) {
+             TextureColours* textures, FigureMotion* motion) {
     const glm::vec3 scale = shapeScale(mesh.mesh, mesh.size);
     DrawItem item;
     item.shape = shapeOf(mesh.mesh);
@@ -66,8 +98,10 @@ void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRen
     item.twoSided = item.shape == Shape::Plane;
     item.model = modelMatrix(worldPose(mesh.transform()), mesh.center, scale);
     item.color = materialColour(engine, mesh, textures);
-    if (const auto* animator = mesh.gameObject().getComponentInParent<engine::Animator>())
-        item.color = tintedByAnimator(item.color, *animator);
+    item.owner = &mesh.gameObject();
+    if (motion)
+        if (const PartRole role = partRole(item.owner->name()); role != PartRole::None)
+            motion->notePart(*item.owner, role);
     add(list, item);
 }
 
@@ -90,10 +124,17 @@ void addBurst(DrawList& list, const engine::ParticleSystem& effect) {
 
 }  // namespace
 
-void collectDrawList(const engine::Engine& engine, DrawList& list, TextureColours* textures) {
+void collectDrawList(const engine::Engine& engine, DrawList& list, TextureColours* textures,
+                     FigureMotion* motion) {
     list.clear();
     for (const engine::MeshRenderer* mesh : engine.findObjectsOfType<engine::MeshRenderer>())
-        if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures);
+        if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures, motion);
+    if (motion) {
+        motion->finishFrame(engine);
+        pose(list.opaque, *motion);
+        pose(list.seeThrough, *motion);
+        for (const BlobShadow& shadow : motion->shadows()) addShadow(list, shadow);
+    }
     for (const engine::ParticleSystem* effect : engine.findObjectsOfType<engine::ParticleSystem>())
         if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurst(list, *effect);
     std::stable_sort(

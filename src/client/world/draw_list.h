@@ -1,9 +1,10 @@
 #pragma once
 // What the world looks like this frame, gathered from the engine once and drawn by every
-// camera: one item per live MeshRenderer (at its object's world pose, its colour tinted by its
-// material's main texture as drawn now, see texture_colours.h, and by an animator above it,
-// see animator_tint.h) and one per spark of each playing particle effect
-// (particle_burst.h). Pure C++, no GL, so tests can read what would be drawn.
+// camera: one item per live MeshRenderer (at its object's world pose, moved into the pose of
+// the figure it belongs to, see figure_motion.h, its colour tinted by its material's main
+// texture as drawn now, see texture_colours.h), a blob shadow under each character, the horse
+// and the car, and one item per spark of each playing particle effect (particle_burst.h).
+// Pure C++, no GL, so tests can read what would be drawn.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -14,10 +15,12 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace client::world {
 
+class FigureMotion;
 class TextureColours;
 
 // The unit meshes the renderer keeps; a spark is a coarse sphere.
@@ -33,6 +36,9 @@ struct DrawItem {
     bool unlit = false;     // sparks glow: their colour as it is, no shading
     bool mirrored = false;  // an odd number of negative scales turns the triangles over
     bool twoSided = false;  // planes show from below too
+    // The mesh's object while the list is gathered (null for sparks and shadows); not to be
+    // used after `collectDrawList` returns.
+    const engine::GameObject* owner = nullptr;
 
     bool seeThrough() const { return color.a < 1.f; }
 };
@@ -48,8 +54,10 @@ struct DrawList {
 };
 
 // Refills `list` (its storage is reused from frame to frame). Fully transparent items
-// (alpha 0 or less) are left out. Without `textures`, materials tint nothing.
+// (alpha 0 or less) are left out. Without `textures`, materials tint nothing; without
+// `motion` (which keeps the figures' gaits from frame to frame), nothing is posed and
+// nothing casts a shadow.
 void collectDrawList(const engine::Engine& engine, DrawList& list,
-                     TextureColours* textures = nullptr);
+                     TextureColours* textures = nullptr, FigureMotion* motion = nullptr);
 
 }  // namespace client::world

@@ -63,7 +63,7 @@ void WorldRenderer::draw(const engine::Engine& engine, glm::ivec2 drawableSize) 
 
     const std::vector<CameraView> views = world::cameraViews(engine, drawableSize);
     if (!views.empty()) {
-        world::collectDrawList(engine, list_, textures_.get());
+        world::collectDrawList(engine, list_, textures_.get(), &motion_);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_SCISSOR_TEST);
@@ -91,7 +91,8 @@ void WorldRenderer::drawView(const CameraView& view) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     const world::ViewMatrices& m = view.matrices;
-    shader_->beginView(m.viewProjection, m.eye, m.farClip, lighting_);
+    shader_->beginView(m.viewProjection, m.eye, world::fogRange(lighting_, m.farClip, view.inset),
+                       lighting_);
     const world::Frustum frustum(m.viewProjection);
     eye_ = m.eye;
     projectionYScale_ = m.projection[1][1];
