@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -72,9 +73,10 @@ void addShadow(DrawList& list, const BlobShadow& shadow) {
     Pose at;
     at.position = shadow.center;
     at.rotation = glm::angleAxis(glm::radians(shadow.yawDegrees), glm::vec3(0, 1, 0));
-    item.model = modelMatrix(at, glm::vec3(0.f),
-                             glm::vec3(shadow.width, kShadowThickness, shadow.length));
+    item.model =
+        modelMatrix(at, glm::vec3(0.f), glm::vec3(shadow.width, kShadowThickness, shadow.length));
     item.color = kShadowColour;
+    item.shadow = true;
     add(list, item);
 }
 
@@ -122,21 +124,47 @@ void addBurst(DrawList& list, const engine::ParticleSystem& effect) {
     }
 }
 
+// One walk over the live objects for everything the frame draws (meshes, effects, and what
+// casts a shadow without being a figure), skipping inactive branches whole.
+struct Gather {
+    const engine::Engine& engine;
+    DrawList& list;
+    TextureColours* textures;
+    FigureMotion* motion;
+
+    void visit(const engine::GameObject& o) {
+        if (!o.activeInHierarchy() || o.removalPending()) return;
+        for (const auto& c : o.components()) {
+            if (c->removalPending()) continue;
+            const engine::Component* component = c.get();
+            if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component)) {
+                if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures, motion);
+            } else if (const auto* effect =
+                           dynamic_cast<const engine::ParticleSystem*>(component)) {
+                if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurst(list, *effect);
+            } else if (motion && dynamic_cast<const engine::NavMeshAgent*>(component)) {
+                motion->noteWalker(o);
+            }
+        }
+        const engine::Transform& t = o.transform();
+        for (std::size_t i = 0; i < t.childCount(); ++i) visit(t.child(i)->gameObject());
+    }
+};
+
 }  // namespace
 
 void collectDrawList(const engine::Engine& engine, DrawList& list, TextureColours* textures,
                      FigureMotion* motion) {
     list.clear();
-    for (const engine::MeshRenderer* mesh : engine.findObjectsOfType<engine::MeshRenderer>())
-        if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures, motion);
+    Gather gather{engine, list, textures, motion};
+    for (const auto* roots : {&engine.sceneRoots(), &engine.keptRoots()})
+        for (const engine::GameObject* root : *roots) gather.visit(*root);
     if (motion) {
         motion->finishFrame(engine);
         pose(list.opaque, *motion);
         pose(list.seeThrough, *motion);
         for (const BlobShadow& shadow : motion->shadows()) addShadow(list, shadow);
     }
-    for (const engine::ParticleSystem* effect : engine.findObjectsOfType<engine::ParticleSystem>())
-        if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurst(list, *effect);
     std::stable_sort(
         list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             return a.shape != b.shape ? a.shape < b.shape : a.capsuleRatio < b.capsuleRatio;

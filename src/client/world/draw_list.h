@@ -36,6 +36,7 @@ struct DrawItem {
     bool unlit = false;     // sparks glow: their colour as it is, no shading
     bool mirrored = false;  // an odd number of negative scales turns the triangles over
     bool twoSided = false;  // planes show from below too
+    bool shadow = false;    // a blob shadow: the map seen from above leaves it out
     // The mesh's object while the list is gathered (null for sparks and shadows); not to be
     // used after `collectDrawList` returns.
     const engine::GameObject* owner = nullptr;

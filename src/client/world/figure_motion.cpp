@@ -34,14 +34,18 @@ constexpr std::array<std::string_view, 4> kCarWheels = {"Wheel Front Left", "Whe
 constexpr float kShadowLift = 0.035f;
 constexpr float kShadowSpread = 1.25f;  // a shadow a little wider than what casts it
 
-float planarSpeed(glm::vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float planarSpeed(glm::vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 const engine::GameObject* parentOf(const engine::GameObject& o) {
     const engine::Transform* p = o.transform().parent();
     return p ? &p->gameObject() : nullptr;
 }
 
-bool live(const engine::Behaviour* b) { return b && b->isActiveAndEnabled(); }
+bool live(const engine::Behaviour* b) {
+    return b && b->isActiveAndEnabled();
+}
 
 // Moves a figure's body about its feet, in world space.
 glm::mat4 bodyMove(const glm::mat4& world, glm::vec3 offset, const glm::quat& tilt) {
@@ -108,11 +112,9 @@ void FigureMotion::finishFrame(const engine::Engine& engine) {
 
     // Creatures that walk the navmesh without parts of their own (wolves, the dog) have a
     // shadow too.
-    for (const engine::NavMeshAgent* agent : engine.findObjectsOfType<engine::NavMeshAgent>()) {
-        const engine::GameObject& o = agent->gameObject();
-        if (std::find(figures_.begin(), figures_.end(), &o) == figures_.end())
-            addShadow(o, o);
-    }
+    for (const engine::GameObject* o : walkers_)
+        if (std::find(figures_.begin(), figures_.end(), o) == figures_.end()) addShadow(*o, *o);
+    walkers_.clear();
 
     std::erase_if(gaits_, [](const auto& entry) { return !entry.second.seen; });
 }
@@ -199,7 +201,8 @@ void FigureMotion::poseMount(const engine::GameObject& mount, float dt) {
         for (std::size_t i = 0; i < mount.transform().childCount(); ++i)
             adjustments_[&mount.transform().child(i)->gameObject()] = move;
     }
-    for (std::size_t i = 0; i < kMountLegs.size(); ++i) setPart(mount, move, kMountLegs[i], pose.legs[i]);
+    for (std::size_t i = 0; i < kMountLegs.size(); ++i)
+        setPart(mount, move, kMountLegs[i], pose.legs[i]);
     addShadow(mount, mount);
 }
 
@@ -218,7 +221,8 @@ void FigureMotion::poseCar(const engine::GameObject& car, float dt) {
         const auto* mesh = wheel->gameObject().getComponent<engine::MeshRenderer>();
         const float radius = mesh ? 0.5f * mesh->size.x * wheel->lossyScale().y : 0.3f;
         const bool front = i < 2;
-        setPart(car, none, kCarWheels[i], engine::wheelTurn(gait.rolled, radius, front ? steer : 0.f));
+        setPart(car, none, kCarWheels[i],
+                engine::wheelTurn(gait.rolled, radius, front ? steer : 0.f));
     }
     addShadow(car, car);
 }
@@ -228,7 +232,8 @@ void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObj
     glm::vec2 footprint(0.8f);
     if (const auto* mesh = shape.getComponent<engine::MeshRenderer>()) {
         const glm::vec3 scale = shape.transform().lossyScale();
-        const bool long_ = mesh->mesh == engine::MeshKind::Box || mesh->mesh == engine::MeshKind::Plane;
+        const bool long_ =
+            mesh->mesh == engine::MeshKind::Box || mesh->mesh == engine::MeshKind::Plane;
         footprint = {mesh->size.x * scale.x, (long_ ? mesh->size.z : mesh->size.x) * scale.z};
     }
     BlobShadow s;

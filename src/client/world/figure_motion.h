@@ -51,6 +51,8 @@ class FigureMotion {
 public:
     // Called for every live mesh's object while the draw list is gathered; remembers parts.
     void notePart(const engine::GameObject& object, PartRole role);
+    // And for every live object that walks the navmesh: it casts a shadow, figure or not.
+    void noteWalker(const engine::GameObject& object) { walkers_.push_back(&object); }
     // After the meshes: works out this frame's poses and shadows (advancing the gaits by the
     // engine's scaled frame time) and forgets the noted parts.
     void finishFrame(const engine::Engine& engine);
@@ -78,6 +80,7 @@ private:
     void addShadow(const engine::GameObject& at, const engine::GameObject& shape);
 
     std::vector<Noted> noted_;
+    std::vector<const engine::GameObject*> walkers_;
     std::vector<const engine::GameObject*> figures_;  // scratch
     std::unordered_map<const engine::GameObject*, Gait> gaits_;
     std::unordered_map<const engine::GameObject*, glm::mat4> adjustments_;

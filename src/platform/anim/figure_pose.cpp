@@ -15,14 +15,22 @@ float smooth(float edge0, float edge1, float x) {
     return t * t * (3.f - 2.f * t);
 }
 
-float radians(float degrees) { return glm::radians(degrees); }
+float radians(float degrees) {
+    return glm::radians(degrees);
+}
 
 // A limb hanging down swung forward (negative: back) by `degrees`.
-glm::quat swingForward(float degrees) { return glm::angleAxis(-radians(degrees), glm::vec3(1, 0, 0)); }
+glm::quat swingForward(float degrees) {
+    return glm::angleAxis(-radians(degrees), glm::vec3(1, 0, 0));
+}
 
 // An arm hanging down raised out to its side: +x for the right arm, -x for the left.
-glm::quat raiseRight(float degrees) { return glm::angleAxis(radians(degrees), glm::vec3(0, 0, 1)); }
-glm::quat raiseLeft(float degrees) { return glm::angleAxis(-radians(degrees), glm::vec3(0, 0, 1)); }
+glm::quat raiseRight(float degrees) {
+    return glm::angleAxis(radians(degrees), glm::vec3(0, 0, 1));
+}
+glm::quat raiseLeft(float degrees) {
+    return glm::angleAxis(-radians(degrees), glm::vec3(0, 0, 1));
+}
 
 // The right arm up and waving from the elbow it does not have: a few swings a second.
 glm::quat waving(float time) {
@@ -46,7 +54,9 @@ PersonAction personAction(std::string_view baseState, std::string_view upperStat
     return PersonAction::None;
 }
 
-float personStrideLength(float speed) { return std::clamp(0.9f + 0.35f * speed, 1.1f, 3.2f); }
+float personStrideLength(float speed) {
+    return std::clamp(0.9f + 0.35f * speed, 1.1f, 3.2f);
+}
 
 PersonPose personPose(const PersonMotion& m) {
     PersonPose pose;
@@ -105,7 +115,9 @@ PersonPose personPose(const PersonMotion& m) {
     return pose;
 }
 
-float horseStrideLength(float speed) { return std::clamp(1.4f + 0.35f * speed, 1.6f, 6.f); }
+float horseStrideLength(float speed) {
+    return std::clamp(1.4f + 0.35f * speed, 1.6f, 6.f);
+}
 
 HorsePose horsePose(float speed, float gaitPhase) {
     HorsePose pose;
@@ -123,8 +135,8 @@ HorsePose horsePose(float speed, float gaitPhase) {
     const float bob = moving * (0.05f + 0.05f * gallop) * std::abs(std::cos(gaitPhase * kTau));
     pose.bodyOffset = glm::vec3(0.f, bob, 0.f);
     // Rocking nose up and down, only at a gallop.
-    pose.bodyTilt = glm::angleAxis(radians(6.f * gallop * std::cos(gaitPhase * kTau)),
-                                   glm::vec3(1, 0, 0));
+    pose.bodyTilt =
+        glm::angleAxis(radians(6.f * gallop * std::cos(gaitPhase * kTau)), glm::vec3(1, 0, 0));
     return pose;
 }
 

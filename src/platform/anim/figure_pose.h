@@ -24,8 +24,8 @@ enum class PersonAction { None, Carry, Place, Sit, Wave, Point, Ride };
 PersonAction personAction(std::string_view baseState, std::string_view upperState);
 
 struct PersonMotion {
-    float speed = 0;       // m/s over the ground
-    float gaitPhase = 0;   // steps taken, in whole strides (one left and one right step)
+    float speed = 0;      // m/s over the ground
+    float gaitPhase = 0;  // steps taken, in whole strides (one left and one right step)
     PersonAction action = PersonAction::None;
     float actionTime = 0;  // seconds in that action
     // A person standing idle who greets now and then (quest givers): a wave every few
