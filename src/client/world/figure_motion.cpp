@@ -18,6 +18,7 @@
 #include "platform/packages/riding/mount.h"
 #include "platform/packages/riding/rider.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace client::world {
@@ -33,6 +34,8 @@ constexpr std::array<std::string_view, 4> kCarWheels = {"Wheel Front Left", "Whe
 // Just over the highest ground layer (paving at 3 cm), under anything standing on it.
 constexpr float kShadowLift = 0.035f;
 constexpr float kShadowSpread = 1.25f;  // a shadow a little wider than what casts it
+constexpr float kShadowProbeUp = 0.3f;  // where the ray down starts, over the feet
+constexpr float kShadowReach = 4.f;     // how far down the ground may be
 
 float planarSpeed(glm::vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -83,6 +86,7 @@ const glm::mat4* FigureMotion::adjustment(const engine::GameObject* object) cons
 void FigureMotion::finishFrame(const engine::Engine& engine) {
     adjustments_.clear();
     shadows_.clear();
+    physics_ = engine.findService<engine::Physics>();
     for (auto& [object, gait] : gaits_) gait.seen = false;
     const float dt = engine.time().deltaTime();
     const auto clock = static_cast<float>(std::fmod(engine.time().time(), 3600.0));
@@ -160,7 +164,9 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
     if (riding && m.action != engine::PersonAction::Wave && m.action != engine::PersonAction::Point)
         m.action = engine::PersonAction::Ride;
     m.greets = !animator && !controller && !agent;
-    m.clock = clock;
+    // Bystanders standing apart greet at their own moments, not all at once.
+    const glm::vec3 where = root->transform().position();
+    m.clock = clock + std::abs(0.37f * where.x + 0.61f * where.z);
 
     Gait& gait = gaits_[root];
     gait.seen = true;
@@ -236,8 +242,19 @@ void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObj
             mesh->mesh == engine::MeshKind::Box || mesh->mesh == engine::MeshKind::Plane;
         footprint = {mesh->size.x * scale.x, (long_ ? mesh->size.z : mesh->size.x) * scale.z};
     }
+    // On the ground under it (not at its origin, which may sink into the ground or leave it
+    // in a jump), found by a ray from a little above its feet that starts inside its own
+    // collider and so passes it; nothing below within reach: no shadow.
+    glm::vec3 ground = at.transform().position();
+    if (physics_) {
+        const auto hit = physics_->raycast(ground + glm::vec3(0.f, kShadowProbeUp, 0.f),
+                                           glm::vec3(0.f, -1.f, 0.f), kShadowReach,
+                                           engine::QueryTriggers::Ignore);
+        if (!hit) return;
+        ground = hit->point;
+    }
     BlobShadow s;
-    s.center = at.transform().position() + glm::vec3(0.f, kShadowLift, 0.f);
+    s.center = ground + glm::vec3(0.f, kShadowLift, 0.f);
     const glm::vec3 forward = at.transform().transformDirection(glm::vec3(0, 0, 1));
     s.yawDegrees = glm::degrees(std::atan2(forward.x, forward.z));
     s.width = footprint.x * kShadowSpread;

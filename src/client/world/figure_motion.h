@@ -32,11 +32,13 @@
 namespace engine {
 class Engine;
 class GameObject;
+class Physics;
 }  // namespace engine
 
 namespace client::world {
 
-// A dark ellipse on the ground under a character, the horse or the car.
+// A dark ellipse on the ground under a character, the horse or the car: on the first collider
+// (not a trigger) below it within a few metres, at its origin where there is no physics.
 struct BlobShadow {
     glm::vec3 center{0.f};  // on the ground under the object
     float width = 1.f, length = 1.f;
@@ -85,6 +87,7 @@ private:
     std::unordered_map<const engine::GameObject*, Gait> gaits_;
     std::unordered_map<const engine::GameObject*, glm::mat4> adjustments_;
     std::vector<BlobShadow> shadows_;
+    const engine::Physics* physics_ = nullptr;  // this frame's, for finding the ground
 };
 
 }  // namespace client::world
