@@ -89,6 +89,7 @@ const ShapeCase kShapes[] = {
     {"capsule 3.5:1", [] { return client::world::unitCapsule(3.5f, 24, 12); }, true,
      capsuleVolume(3.5f), 0.02f, 2 * 24 * 12},
     {"plane", [] { return client::world::unitPlane(); }, false, 0.f, 0.f, 2},
+    {"disc", [] { return client::world::unitDisc(12); }, false, 0.f, 0.f, 12},
 };
 
 TEST(WorldShapeMeshes, AreWellFormedFaceOutAndHaveTheirVolume) {

@@ -65,16 +65,14 @@ void pose(std::vector<DrawItem>& items, const FigureMotion& motion) {
 }
 
 constexpr glm::vec4 kShadowColour{0.f, 0.f, 0.f, 0.32f};
-constexpr float kShadowThickness = 0.01f;
 
 void addShadow(DrawList& list, const BlobShadow& shadow) {
     DrawItem item;
-    item.shape = Shape::Cylinder;
+    item.shape = Shape::Disc;
     Pose at;
     at.position = shadow.center;
     at.rotation = glm::angleAxis(glm::radians(shadow.yawDegrees), glm::vec3(0, 1, 0));
-    item.model =
-        modelMatrix(at, glm::vec3(0.f), glm::vec3(shadow.width, kShadowThickness, shadow.length));
+    item.model = modelMatrix(at, glm::vec3(0.f), glm::vec3(shadow.width, 1.f, shadow.length));
     item.color = kShadowColour;
     item.shadow = true;
     add(list, item);

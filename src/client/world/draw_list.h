@@ -23,8 +23,8 @@ namespace client::world {
 class FigureMotion;
 class TextureColours;
 
-// The unit meshes the renderer keeps; a spark is a coarse sphere.
-enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Spark };
+// The unit meshes the renderer keeps; a spark is a coarse sphere, a shadow a flat round.
+enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Spark, Disc };
 
 struct DrawItem {
     Shape shape = Shape::Box;

@@ -14,7 +14,8 @@ ShapeLibrary::ShapeLibrary()
       coarseSphere_(unitSphere(kCoarseSegments, kCoarseRings)),
       cylinder_(unitCylinder(kFineSegments)),
       plane_(unitPlane()),
-      spark_(unitSphere(8, 5)) {}
+      spark_(unitSphere(8, 5)),
+      disc_(unitDisc(16)) {}
 
 const MeshBuffers& ShapeLibrary::mesh(Shape shape, float capsuleRatio, bool coarse) {
     switch (shape) {
@@ -28,6 +29,8 @@ const MeshBuffers& ShapeLibrary::mesh(Shape shape, float capsuleRatio, bool coar
             return plane_;
         case Shape::Spark:
             return spark_;
+        case Shape::Disc:
+            return disc_;
         case Shape::Capsule:
             break;
     }

@@ -43,4 +43,8 @@ MeshData unitCapsule(float heightOverWidth, int segments = 24, int rings = 12);
 // A square of side 1 lying in the xz plane, facing +y (one-sided: no back).
 MeshData unitPlane();
 
+// A round of diameter 1 lying in the xz plane, facing +y (one-sided), as a fan of `segments`
+// triangles (at least 3): the few vertices a blob shadow needs.
+MeshData unitDisc(int segments = 12);
+
 }  // namespace client::world
