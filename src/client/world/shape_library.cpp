@@ -13,6 +13,7 @@ ShapeLibrary::ShapeLibrary()
       sphere_(unitSphere(kFineSegments, kFineRings)),
       coarseSphere_(unitSphere(kCoarseSegments, kCoarseRings)),
       cylinder_(unitCylinder(kFineSegments)),
+      coarseCylinder_(unitCylinder(kCoarseSegments)),
       plane_(unitPlane()),
       spark_(unitSphere(8, 5)),
       disc_(unitDisc(16)) {}
@@ -24,7 +25,7 @@ const MeshBuffers& ShapeLibrary::mesh(Shape shape, float capsuleRatio, bool coar
         case Shape::Sphere:
             return coarse ? coarseSphere_ : sphere_;
         case Shape::Cylinder:
-            return cylinder_;
+            return coarse ? coarseCylinder_ : cylinder_;
         case Shape::Plane:
             return plane_;
         case Shape::Spark:
