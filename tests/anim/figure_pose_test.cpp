@@ -79,24 +79,40 @@ TEST(FigurePose, WalkingAndRunningSwingLimbsAgainstEachOther) {
 }
 
 TEST(FigurePose, ActionsPoseArmsAndLegs) {
-    const PersonPose carry = engine::personPose(doing(PersonAction::Carry));
+    // A pick bends down reaching, then holds what it took in front, then lets go.
+    const PersonPose reaching = engine::personPose(doing(PersonAction::Carry, 0.7f));
+    EXPECT_GT((reaching.bodyTilt * glm::vec3(0, 1, 0)).z, 0.3f);
+    const PersonPose carry = engine::personPose(doing(PersonAction::Carry, 2.f));
     EXPECT_GT(tip(carry.armLeft).z, 0.9f);
     EXPECT_GT(tip(carry.armRight).z, 0.9f);
+    PersonMotion carrying = doing(PersonAction::Carry, 2.f);
+    carrying.speed = 1.5f;
+    carrying.gaitPhase = 0.25f;
+    const PersonPose walkingWithIt = engine::personPose(carrying);
+    EXPECT_GT(tip(walkingWithIt.armRight).z, 0.9f) << "the arms hold it while the legs walk";
+    EXPECT_GT(tip(walkingWithIt.legLeft).z, 0.3f);
+    EXPECT_NEAR(tip(engine::personPose(doing(PersonAction::Carry, 5.f)).armRight).y, -1.f, 1e-5f);
 
     const PersonPose placing = engine::personPose(doing(PersonAction::Place, 0.f));
-    const PersonPose placed = engine::personPose(doing(PersonAction::Place, 2.f));
+    const PersonPose placed = engine::personPose(doing(PersonAction::Place, 0.6f));
     EXPECT_LT(tip(placed.armRight).y, tip(placing.armRight).y - 0.3f) << "lowers what it held";
+    EXPECT_NEAR(tip(engine::personPose(doing(PersonAction::Place, 2.f)).armRight).y, -1.f, 1e-5f);
 
-    const PersonPose sit = engine::personPose(doing(PersonAction::Sit));
+    const PersonPose sit = engine::personPose(doing(PersonAction::Sit, 30.f));
     EXPECT_GT(tip(sit.legLeft).z, 0.95f);
     EXPECT_GT(tip(sit.legRight).z, 0.95f);
     EXPECT_LT(sit.bodyOffset.y, -0.3f);
+    PersonMotion getsUp = doing(PersonAction::Sit, 30.f);
+    getsUp.speed = 1.5f;
+    EXPECT_GE(engine::personPose(getsUp).bodyOffset.y, 0.f) << "walking off, no longer seated";
 
     for (float t : {0.f, 0.3f, 1.1f}) {
         const PersonPose wave = engine::personPose(doing(PersonAction::Wave, t));
         EXPECT_GT(tip(wave.armRight).y, 0.5f) << "raised above the shoulder, at " << t;
         EXPECT_NEAR(tip(wave.armLeft).y, -1.f, 1e-5f);
     }
+    EXPECT_NEAR(tip(engine::personPose(doing(PersonAction::Wave, 4.f)).armRight).y, -1.f, 1e-5f)
+        << "the wave is over";
     EXPECT_NE(engine::personPose(doing(PersonAction::Wave, 0.f)).armRight,
               engine::personPose(doing(PersonAction::Wave, 0.1f)).armRight)
         << "the hand moves";

@@ -74,8 +74,8 @@ TEST(WorldFigureMotion, WhatTheAnimatorPlaysPosesTheArm) {
     EXPECT_NEAR(rest.y, -0.35f, 1e-4f) << "hangs straight down";
     EXPECT_NEAR(rest.z, 0.f, 1e-4f);
 
-    p.animator->play("Pick");  // carrying: held out in front
-    p.w.step();
+    p.animator->play("Pick");  // picked up and carried: held out in front
+    p.w.advance(2.0);
     EXPECT_GT(p.hand().z, 0.3f);
 
     p.animator->play("Wave", 1);  // the upper layer's gesture wins: raised to the right

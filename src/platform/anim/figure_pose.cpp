@@ -41,6 +41,35 @@ constexpr float kWaveLength = 1.5f;   // seconds, like the wave clip
 constexpr float kGreetEvery = 5.f;    // seconds between a bystander's waves
 constexpr float kPlaceLength = 0.6f;  // seconds to lower what was carried
 
+// An animator stays in an action's state until something plays another, so the poses of the
+// one-off actions end by themselves: a pick reaches down, lifts and holds, then lets the arms
+// drop; a wave goes on for two of its clip's lengths; a point holds a while. Sitting lasts
+// until the figure walks off.
+constexpr float kPickReach = 0.7f;  // bent down, reaching
+constexpr float kPickLift = 1.5f;   // up again, holding it in front
+constexpr float kCarryUntil = 3.f;  // then the arms drop
+constexpr float kArmsDrop = 0.6f;   // seconds the arms take to drop
+constexpr float kWaveHold = 2.f * kWaveLength;
+constexpr float kPointHold = 2.5f;
+
+// What the pose shows of `action` `time` seconds in, at `speed`.
+PersonAction shownAction(PersonAction action, float time, float speed) {
+    switch (action) {
+        case PersonAction::Sit:
+            return speed >= kWalkFrom ? PersonAction::None : action;
+        case PersonAction::Carry:
+            return time >= kCarryUntil + kArmsDrop ? PersonAction::None : action;
+        case PersonAction::Place:
+            return time >= 2.f * kPlaceLength ? PersonAction::None : action;
+        case PersonAction::Wave:
+            return time >= kWaveHold ? PersonAction::None : action;
+        case PersonAction::Point:
+            return time >= kPointHold ? PersonAction::None : action;
+        default:
+            return action;
+    }
+}
+
 }  // namespace
 
 PersonAction personAction(std::string_view baseState, std::string_view upperState) {
@@ -60,7 +89,8 @@ float personStrideLength(float speed) {
 
 PersonPose personPose(const PersonMotion& m) {
     PersonPose pose;
-    const bool seated = m.action == PersonAction::Sit || m.action == PersonAction::Ride;
+    const PersonAction action = shownAction(m.action, m.actionTime, m.speed);
+    const bool seated = action == PersonAction::Sit || action == PersonAction::Ride;
     if (!seated) {
         // How much of a walk (0 standing .. 1 walking) and of a run on top of it.
         const float walk = smooth(0.f, kWalkFrom * 4.f, m.speed) * (m.speed >= kWalkFrom);
@@ -77,19 +107,29 @@ PersonPose personPose(const PersonMotion& m) {
         pose.bodyOffset = glm::vec3(0.f, bob, 0.f);
         pose.bodyTilt = glm::angleAxis(radians(10.f * run), glm::vec3(1, 0, 0));
     }
-    switch (m.action) {
+    switch (action) {
         case PersonAction::None:
             if (m.greets && m.speed < kWalkFrom) {
                 const float t = std::fmod(std::max(m.clock, 0.f), kGreetEvery);
                 if (t < kWaveLength) pose.armRight = waving(t);
             }
             break;
-        case PersonAction::Carry:
-            pose.armLeft = pose.armRight = swingForward(75.f);
+        case PersonAction::Carry: {
+            const float t = m.actionTime;
+            const float bend =
+                smooth(0.f, kPickReach, t) * (1.f - smooth(kPickReach, kPickLift, t));
+            const float held = smooth(kPickReach, kPickLift, t);
+            const float dropped = smooth(kCarryUntil, kCarryUntil + kArmsDrop, t);
+            pose.armLeft = pose.armRight =
+                swingForward((40.f * bend + 75.f * held) * (1.f - dropped));
+            pose.bodyTilt = glm::angleAxis(radians(30.f * bend), glm::vec3(1, 0, 0));
             break;
+        }
         case PersonAction::Place: {
+            // Bent forward with it held out, lowering it, then the arms back down.
             const float lowered = smooth(0.f, kPlaceLength, m.actionTime);
-            pose.armLeft = pose.armRight = swingForward(75.f - 45.f * lowered);
+            const float rested = smooth(kPlaceLength, 2.f * kPlaceLength, m.actionTime);
+            pose.armLeft = pose.armRight = swingForward((75.f - 45.f * lowered) * (1.f - rested));
             pose.bodyTilt = glm::angleAxis(radians(20.f * (1.f - lowered)), glm::vec3(1, 0, 0));
             break;
         }

@@ -43,6 +43,10 @@ struct PersonPose {
 
 // Walking below `kRunFrom` m/s, running from there: the legs and arms swing against each
 // other, wider and with a forward lean when running, and the body bobs twice a stride.
+// Actions pose over that. An animator stays in an action's state until something plays
+// another, so the one-off actions end by themselves: a pick bends down, lifts and holds what
+// it took in front (the carry) for 3 s, then the arms drop; a place lowers it and rests; a
+// wave lasts two of its clip's 1.5 s, a point 2.5 s; sitting ends when the figure walks.
 inline constexpr float kWalkFrom = 0.2f;  // m/s: slower is standing
 inline constexpr float kRunFrom = 3.5f;
 PersonPose personPose(const PersonMotion& motion);
