@@ -177,9 +177,16 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
     const glm::mat4 world = root->transform().localToWorldMatrix();
     const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
     if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
+        // What is part of the body (the eyes) moves with it; what floats over its head (the
+        // guide arrow) keeps still.
+        const auto* shape = body.getComponent<engine::MeshRenderer>();
+        const float top = shape ? shape->center.y + 0.5f * shape->size.y : 2.f;
         adjustments_[root] = move;
-        for (std::size_t i = 0; i < root->transform().childCount(); ++i)
-            adjustments_[&root->transform().child(i)->gameObject()] = move;
+        for (std::size_t i = 0; i < root->transform().childCount(); ++i) {
+            const engine::Transform* child = root->transform().child(i);
+            if (&child->gameObject() == &body || child->localPosition().y <= top)
+                adjustments_[&child->gameObject()] = move;
+        }
     }
     // The limbs turn about their joints in the body's axes, after the body's own move.
     const glm::quat turns[4] = {pose.armLeft, pose.armRight, pose.legLeft, pose.legRight};

@@ -9,7 +9,8 @@
 //   CharacterController's velocity, else a NavMeshAgent's), a Rider on a mount makes it sit
 //   astride. A person with no animator and nothing that moves it greets: it waves every few
 //   seconds (the quest givers). The body bobs and leans; with an animator on the body's parent
-//   the bob moves all of that object's children (the player's eyes with his capsule).
+//   the bob moves that object's children within the body's height too (the player's eyes with
+//   his capsule, not the guide arrow over his head).
 // - a mount: "Leg Front Left", "Leg Front Right", "Leg Back Left", "Leg Back Right" under the
 //   object with the Mount (its speed sets the gait).
 // - a car: "Wheel Front Left", "Wheel Front Right", "Wheel Back Left", "Wheel Back Right" under
