@@ -83,6 +83,8 @@ WOLF = [0.5, 0.5, 0.52, 1]
 WOLF_DARK = [0.32, 0.32, 0.34, 1]
 SHEEP = [0.93, 0.92, 0.88, 1]
 SACK = [0.8, 0.7, 0.5, 1]
+DARK_CLOTH = [0.22, 0.22, 0.28, 1]  # trousers
+HUBCAP = [0.75, 0.75, 0.72, 1]
 
 # ---------------------------------------------------------------------------------------------
 # Building blocks
@@ -140,6 +142,26 @@ def group(name, children, pos=(0, 0, 0)):
 def person(name, pos, color, rot=None, height=1.8, width=0.8, children=()):
     return thing(name, pos, mesh("Capsule", color, (width, height, width), (0, height / 2, 0)),
                  rot, children)
+
+
+def limbs(color, height=1.8, width=0.8, legs=True, material=None):
+    """A greybox person's arms (and legs), for the window to pose: each hangs from its joint
+    (the object's origin, a shoulder or a hip), so turning the object swings the limb."""
+    shoulder, arm = 0.78 * height, 0.4 * height
+    parts = [thing("Arm Left", (-width / 2 - 0.06, shoulder, 0),
+                   mesh("Box", color, (0.14, arm, 0.16), (0, -arm / 2 + 0.05, 0))),
+             thing("Arm Right", (width / 2 + 0.06, shoulder, 0),
+                   mesh("Box", color, (0.14, arm, 0.16), (0, -arm / 2 + 0.05, 0)))]
+    if legs:
+        hip, leg = 0.42 * height, 0.42 * height
+        parts += [thing("Leg Left", (-width / 4, hip, 0),
+                        mesh("Box", DARK_CLOTH, (0.2, leg, 0.22), (0, -leg / 2, 0))),
+                  thing("Leg Right", (width / 4, hip, 0),
+                        mesh("Box", DARK_CLOTH, (0.2, leg, 0.22), (0, -leg / 2, 0)))]
+    if material:  # the arms in the body's colour: the player's chosen character
+        for part in parts[:2]:
+            part["components"][0]["material"] = material
+    return parts
 
 
 def patch(name, pos, width, depth, color, top, rot=None):
@@ -226,9 +248,13 @@ def sheep(name, pos, yaw):
                  [thing("Head", (0, 0.8, 0.6), mesh("Box", DARK, (0.3, 0.3, 0.35)))])
 
 
-def wheel(name, pos, diameter, width):
-    """A wheel turning about the x axis (a cylinder laid on its side)."""
-    return thing(name, pos, mesh("Cylinder", TYRE, (diameter, width, diameter)), (0, 0, 90))
+def wheel(name, pos, diameter, width, spoke=False):
+    """A wheel turning about the x axis (a cylinder laid on its side); with a spoke across its
+    face, so its turning shows."""
+    spokes = [thing("Spoke", look=mesh("Box", HUBCAP, (0.12 * diameter, width + 0.02,
+                                                       0.8 * diameter)))] if spoke else []
+    return thing(name, pos, mesh("Cylinder", TYRE, (diameter, width, diameter)), (0, 0, 90),
+                 spokes)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -473,6 +499,9 @@ def scene_added(find):
         "World/Lighthouse": lighthouse_parts(),
         "World/Bench": [thing("Backrest", (0, 0.5, -0.25),
                               mesh("Box", WOOD, (2, 0.6, 0.1)))],
+        "Player/Model": limbs(PLAYER, material=PLAYER_MATERIAL),
+        "Level 3/Town Crier": limbs([0.8, 0.15, 0.15, 1]),
+        "Level 5/Carter": limbs([0.55, 0.25, 0.7, 1]),
         "Player/Guide Arrow": [thing("Tip", (0, 0, 0.55),
                                      mesh("Box", ARROW, (0.35, 0.06, 0.35)), (0, 45, 0))],
         "Horse": [
@@ -480,20 +509,21 @@ def scene_added(find):
             thing("Head", (0, 2.35, 1.45), mesh("Box", HORSE, (0.4, 0.45, 0.8))),
             thing("Mane", (0, 2.05, 0.85), mesh("Box", MANE, (0.12, 0.7, 0.3)), (30, 0, 0)),
             thing("Tail", (0, 1.45, -1.2), mesh("Box", MANE, (0.15, 0.8, 0.15)), (25, 0, 0)),
-            thing("Leg Front Left", (-0.28, 0, 0.85), mesh("Box", HORSE, (0.2, 0.6, 0.2),
-                                                            (0, 0.3, 0))),
-            thing("Leg Front Right", (0.28, 0, 0.85), mesh("Box", HORSE, (0.2, 0.6, 0.2),
-                                                            (0, 0.3, 0))),
-            thing("Leg Back Left", (-0.28, 0, -0.85), mesh("Box", HORSE, (0.2, 0.6, 0.2),
-                                                            (0, 0.3, 0))),
-            thing("Leg Back Right", (0.28, 0, -0.85), mesh("Box", HORSE, (0.2, 0.6, 0.2),
-                                                            (0, 0.3, 0)))],
+            # Each leg hangs from its hip (its origin), so the window swings it in the gait.
+            thing("Leg Front Left", (-0.28, 0.62, 0.85), mesh("Box", HORSE, (0.2, 0.64, 0.2),
+                                                               (0, -0.31, 0))),
+            thing("Leg Front Right", (0.28, 0.62, 0.85), mesh("Box", HORSE, (0.2, 0.64, 0.2),
+                                                               (0, -0.31, 0))),
+            thing("Leg Back Left", (-0.28, 0.62, -0.85), mesh("Box", HORSE, (0.2, 0.64, 0.2),
+                                                               (0, -0.31, 0))),
+            thing("Leg Back Right", (0.28, 0.62, -0.85), mesh("Box", HORSE, (0.2, 0.64, 0.2),
+                                                               (0, -0.31, 0)))],
         "Town Car": [
             thing("Cabin", (0, 0, -0.2), mesh("Box", GLASS, (1.6, 0.6, 2.2), (0, 1.1, 0))),
-            wheel("Wheel Front Left", (-0.85, 0.4, 1.35), 0.6, 0.3),
-            wheel("Wheel Front Right", (0.85, 0.4, 1.35), 0.6, 0.3),
-            wheel("Wheel Back Left", (-0.85, 0.4, -1.35), 0.6, 0.3),
-            wheel("Wheel Back Right", (0.85, 0.4, -1.35), 0.6, 0.3)],
+            wheel("Wheel Front Left", (-0.85, 0.4, 1.35), 0.6, 0.3, spoke=True),
+            wheel("Wheel Front Right", (0.85, 0.4, 1.35), 0.6, 0.3, spoke=True),
+            wheel("Wheel Back Left", (-0.85, 0.4, -1.35), 0.6, 0.3, spoke=True),
+            wheel("Wheel Back Right", (0.85, 0.4, -1.35), 0.6, 0.3, spoke=True)],
         "Level 1/Cart": [
             wheel("Wheel Left", (-0.9, 0.5, 0), 1, 0.12),
             wheel("Wheel Right", (0.9, 0.5, 0), 1, 0.12),
@@ -541,7 +571,8 @@ def scene_added(find):
         ring = next(c for c in giver["components"] if c["type"] == "CapsuleCollider")
         d = 2 * float(ring.get("radius", 0.5))
         added["LevelNPC_Manager/" + giver["name"]] = [
-            thing("Quest Ring", look=mesh("Cylinder", QUEST_RING, (d, 0.04, d), (0, 0.02, 0)))]
+            thing("Quest Ring", look=mesh("Cylinder", QUEST_RING, (d, 0.04, d), (0, 0.02, 0)))
+        ] + limbs(QUEST_GIVER, legs=False)  # a giver stands and waves
     for path in BUILDINGS:
         size = [float(v) for v in find(path)["components"][0]["size"]]
         added[path] = building_parts(path, size)

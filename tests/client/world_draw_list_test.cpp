@@ -1,6 +1,7 @@
 // What the world would draw, read from the engine without a GPU: live meshes at their world
-// pose, see-through ones apart, particle bursts while their effect plays, and animator states
-// showing as tints, and a material's main texture (as game code last set it) as a colour.
+// pose, see-through ones apart, particle bursts while their effect plays, and a material's
+// main texture (as game code last set it) as a colour. Poses and shadows:
+// world_figure_motion_test.cpp.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,9 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
-#include "client/world/animator_tint.h"
 #include "client/world/draw_list.h"
 #include "client/world/particle_burst.h"
 #include "client/world/texture_colours.h"
-#include "platform/anim/animator.h"
 #include "platform/content/asset_kinds.h"
 #include "platform/content/content_index.h"
 #include "platform/render/material.h"
@@ -162,65 +161,6 @@ TEST(WorldParticleBurst, FadesOutOverTheCycle) {
               client::world::particleBurst(1.f)[0].offset);
     EXPECT_EQ(client::world::burstProgress(0.5f, 2.f), 0.25f);
     EXPECT_EQ(client::world::burstProgress(0.5f, 0.f), 0.f);
-}
-
-engine::AnimatorController walker() {
-    engine::AnimatorController c;
-    c.name = "test/walker";
-    c.layers = {{"Base", {"Walk", "Idle", "Run", "Jump"}, "Idle"}};
-    return c;
-}
-
-TEST(WorldAnimatorTint, EachStateButTheStartingOneHasAHueOfItsOwn) {
-    using client::world::stateTint;
-    EXPECT_EQ(stateTint(1, 1), glm::vec4(0));
-    EXPECT_EQ(stateTint(-1, 1), glm::vec4(0));
-    const glm::vec4 tints[] = {stateTint(0, 1), stateTint(2, 1), stateTint(3, 1)};
-    for (const glm::vec4& t : tints) EXPECT_GT(t.a, 0.f);
-    EXPECT_NE(tints[0], tints[1]);
-    EXPECT_NE(tints[1], tints[2]);
-    EXPECT_NE(tints[0], tints[2]);
-}
-
-// A mesh on the animator's object or below it shows the state: as it is in the starting state,
-// tinted in another, part way through a fade, and the tint keeps its alpha.
-TEST(WorldAnimatorTint, MeshesUnderAnAnimatorShowItsState) {
-    World s;
-    GameObject& dog = s.w.make("Dog");
-    auto& animator = dog.addComponent<engine::Animator>();
-    animator.setController(walker());
-    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.f};
-    s.mesh("Body", MeshKind::Capsule, grey, &dog);
-    dog.addComponent<MeshRenderer>().color = {0.5f, 0.5f, 0.5f, 0.8f};
-    s.mesh("Elsewhere", MeshKind::Box, grey);
-    s.w.step();
-
-    const auto colours = [&] {
-        s.collect();
-        std::vector<glm::vec4> out;
-        for (const DrawItem& item : s.list.opaque) out.push_back(item.color);
-        out.push_back(s.list.seeThrough.at(0).color);
-        return out;  // body (capsule), elsewhere (box) sorted by mesh: box first
-    };
-    std::vector<glm::vec4> idle = colours();
-    ASSERT_EQ(idle.size(), 3u);
-    for (const glm::vec4& c : idle) EXPECT_EQ(glm::vec3(c), glm::vec3(grey));
-
-    animator.play("Run");
-    s.w.step();
-    const std::vector<glm::vec4> running = colours();
-    EXPECT_EQ(running[0], grey) << "a mesh under no animator is left alone";
-    EXPECT_NE(running[1], grey);
-    EXPECT_EQ(glm::vec3(running[2]), glm::vec3(running[1]));
-    EXPECT_EQ(running[2].a, 0.8f);
-
-    animator.crossFadeInFixedTime("Idle", 1.f);
-    s.w.advance(0.5);
-    const std::vector<glm::vec4> fading = colours();
-    const float runDistance = glm::distance(running[1], grey);
-    const float fadeDistance = glm::distance(fading[1], grey);
-    EXPECT_GT(fadeDistance, 0.1f * runDistance);
-    EXPECT_LT(fadeDistance, 0.9f * runDistance);
 }
 
 // The player's material in the game's content: each character's texture gives the player's

@@ -91,6 +91,7 @@ const ShapeCase kShapes[] = {
      capsuleVolume(3.5f), 0.02f, 2 * 24 * 12},
     {"plane", [] { return client::world::unitPlane(); }, false, 0.f, 0.f, 2},
     {"ring", [] { return client::world::unitRing(48); }, false, 0.f, 0.f, 2 * 48},
+    {"disc", [] { return client::world::unitDisc(12); }, false, 0.f, 0.f, 12},
 };
 
 TEST(WorldShapeMeshes, AreWellFormedFaceOutAndHaveTheirVolume) {

@@ -229,16 +229,19 @@ void DevOverlay::drawStore(const engine::Store* store) {
 // ---- frames ----
 
 void DevOverlay::drawFrames() {
-    placeWindow(0.69f, 0.44f, 0.3f, 0.2f);
+    placeWindow(0.69f, 0.44f, 0.3f, 0.3f);  // both plots in view at 720p
     if (ImGui::Begin("Frames")) {
         auto plot = [&](const char* label, const TimingStats& s) {
             char overlay[96];
             std::snprintf(overlay, sizeof overlay, "%s  median %.2f ms  p99 %.2f ms", label,
                           static_cast<double>(s.median), static_cast<double>(s.p99));
             const std::string id = std::string("##") + label;
+            // The plot's width in pixels: this Dear ImGui (1.86) takes a negative width as
+            // none at all rather than "up to the right edge".
+            const float width = std::max(ImGui::GetContentRegionAvail().x, 1.f);
             ImGui::PlotLines(id.c_str(), plot_.data(), static_cast<int>(plot_.size()), 0, overlay,
                              0.f, std::max(s.max, 1.f) * 1.1f,
-                             ImVec2(-FLT_MIN, ImGui::GetFontSize() * 4));
+                             ImVec2(width, ImGui::GetFontSize() * 4));
         };
         ImGui::TextColored(kDim, "last %zu frames", timings_.size());
         timings_.simulation(plot_);

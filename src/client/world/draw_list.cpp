@@ -6,13 +6,13 @@
 
 #include <glm/matrix.hpp>
 
-#include "client/world/animator_tint.h"
+#include "client/world/figure_motion.h"
 #include "client/world/particle_burst.h"
 #include "client/world/texture_colours.h"
-#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -42,12 +42,44 @@ Pose worldPose(const engine::Transform& t) {
     return {t.position(), t.rotation(), t.lossyScale()};
 }
 
-void add(DrawList& list, DrawItem item) {
-    if (!(item.color.a > 0.f)) return;
+void place(DrawItem& item) {
     item.normalMatrix = normalMatrix(item.model);
     item.bounds = boundsOf(item.model);
     item.mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
+}
+
+void add(DrawList& list, DrawItem item) {
+    if (!(item.color.a > 0.f)) return;
+    place(item);
     (item.seeThrough() ? list.seeThrough : list.opaque).push_back(item);
+}
+
+// Moves the meshes of posed figures (their parts and the children of their parts).
+void pose(std::vector<DrawItem>& items, const FigureMotion& motion) {
+    for (DrawItem& item : items) {
+        if (!item.owner) continue;
+        const glm::mat4* move = motion.adjustment(item.owner);
+        if (!move)
+            if (const engine::Transform* parent = item.owner->transform().parent())
+                move = motion.adjustment(&parent->gameObject());
+        if (!move) continue;
+        item.model = *move * item.model;
+        place(item);
+    }
+}
+
+constexpr glm::vec4 kShadowColour{0.f, 0.f, 0.f, 0.32f};
+
+void addShadow(DrawList& list, const BlobShadow& shadow) {
+    DrawItem item;
+    item.shape = Shape::Disc;
+    Pose at;
+    at.position = shadow.center;
+    at.rotation = glm::angleAxis(glm::radians(shadow.yawDegrees), glm::vec3(0, 1, 0));
+    item.model = modelMatrix(at, glm::vec3(0.f), glm::vec3(shadow.width, 1.f, shadow.length));
+    item.color = kShadowColour;
+    item.shadow = true;
+    add(list, item);
 }
 
 // The mesh's colour under its material's main texture as it is drawn now (the shared record
@@ -78,7 +110,7 @@ DrawItem outlineOf(const DrawItem& shape, const Pose& pose, const engine::MeshRe
 }
 
 void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRenderer& mesh,
-             TextureColours* textures) {
+             TextureColours* textures, FigureMotion* motion) {
     const glm::vec3 scale = shapeScale(mesh.mesh, mesh.size);
     DrawItem item;
     item.shape = shapeOf(mesh.mesh);
@@ -87,8 +119,10 @@ void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRen
     const Pose pose = worldPose(mesh.transform());
     item.model = modelMatrix(pose, mesh.center, scale);
     item.color = materialColour(engine, mesh, textures);
-    if (const auto* animator = mesh.gameObject().getComponentInParent<engine::Animator>())
-        item.color = tintedByAnimator(item.color, *animator);
+    item.owner = &mesh.gameObject();
+    if (motion)
+        if (const PartRole role = partRole(item.owner->name()); role != PartRole::None)
+            motion->notePart(*item.owner, role);
     if (mesh.flash.a > 0.f)
         item.color = {
             glm::mix(glm::vec3(item.color), glm::vec3(mesh.flash), std::min(mesh.flash.a, 1.f)),
@@ -114,14 +148,47 @@ void addBurst(DrawList& list, const engine::ParticleSystem& effect) {
     }
 }
 
+// One walk over the live objects for everything the frame draws (meshes, effects, and what
+// casts a shadow without being a figure), skipping inactive branches whole.
+struct Gather {
+    const engine::Engine& engine;
+    DrawList& list;
+    TextureColours* textures;
+    FigureMotion* motion;
+
+    void visit(const engine::GameObject& o) {
+        if (!o.activeInHierarchy() || o.removalPending()) return;
+        for (const auto& c : o.components()) {
+            if (c->removalPending()) continue;
+            const engine::Component* component = c.get();
+            if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component)) {
+                if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures, motion);
+            } else if (const auto* effect =
+                           dynamic_cast<const engine::ParticleSystem*>(component)) {
+                if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurst(list, *effect);
+            } else if (motion && dynamic_cast<const engine::NavMeshAgent*>(component)) {
+                motion->noteWalker(o);
+            }
+        }
+        const engine::Transform& t = o.transform();
+        for (std::size_t i = 0; i < t.childCount(); ++i) visit(t.child(i)->gameObject());
+    }
+};
+
 }  // namespace
 
-void collectDrawList(const engine::Engine& engine, DrawList& list, TextureColours* textures) {
+void collectDrawList(const engine::Engine& engine, DrawList& list, TextureColours* textures,
+                     FigureMotion* motion) {
     list.clear();
-    for (const engine::MeshRenderer* mesh : engine.findObjectsOfType<engine::MeshRenderer>())
-        if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures);
-    for (const engine::ParticleSystem* effect : engine.findObjectsOfType<engine::ParticleSystem>())
-        if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurst(list, *effect);
+    Gather gather{engine, list, textures, motion};
+    for (const auto* roots : {&engine.sceneRoots(), &engine.keptRoots()})
+        for (const engine::GameObject* root : *roots) gather.visit(*root);
+    if (motion) {
+        motion->finishFrame(engine);
+        pose(list.opaque, *motion);
+        pose(list.seeThrough, *motion);
+        for (const BlobShadow& shadow : motion->shadows()) addShadow(list, shadow);
+    }
     std::stable_sort(
         list.opaque.begin(), list.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
             return a.shape != b.shape ? a.shape < b.shape : a.capsuleRatio < b.capsuleRatio;

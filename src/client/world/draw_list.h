@@ -1,9 +1,10 @@
 #pragma once
 // What the world looks like this frame, gathered from the engine once and drawn by every
-// camera: one item per live MeshRenderer (at its object's world pose, its colour tinted by its
-// material's main texture as drawn now, see texture_colours.h, and by an animator above it,
-// see animator_tint.h) and one per spark of each playing particle effect
-// (particle_burst.h). Pure C++, no GL, so tests can read what would be drawn.
+// camera: one item per live MeshRenderer (at its object's world pose, moved into the pose of
+// the figure it belongs to, see figure_motion.h, its colour tinted by its material's main
+// texture as drawn now, see texture_colours.h), a blob shadow under each character, the horse
+// and the car, and one item per spark of each playing particle effect (particle_burst.h).
+// Pure C++, no GL, so tests can read what would be drawn.
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -14,14 +15,16 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace client::world {
 
+class FigureMotion;
 class TextureColours;
 
-// The unit meshes the renderer keeps; a spark is a coarse sphere.
-enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Ring, Spark };
+// The unit meshes the renderer keeps; a spark is a coarse sphere, a shadow a flat round.
+enum class Shape { Box, Sphere, Capsule, Cylinder, Plane, Ring, Spark, Disc };
 
 struct DrawItem {
     Shape shape = Shape::Box;
@@ -34,6 +37,10 @@ struct DrawItem {
     bool mirrored = false;   // an odd number of negative scales turns the triangles over
     bool twoSided = false;   // planes and rings show from below too
     bool insideOut = false;  // an outline: the shape grown a little, only its far side drawn
+    bool shadow = false;     // a blob shadow: the map seen from above leaves it out
+    // The mesh's object while the list is gathered (null for sparks and shadows); not to be
+    // used after `collectDrawList` returns.
+    const engine::GameObject* owner = nullptr;
 
     bool seeThrough() const { return color.a < 1.f; }
 };
@@ -49,8 +56,10 @@ struct DrawList {
 };
 
 // Refills `list` (its storage is reused from frame to frame). Fully transparent items
-// (alpha 0 or less) are left out. Without `textures`, materials tint nothing.
+// (alpha 0 or less) are left out. Without `textures`, materials tint nothing; without
+// `motion` (which keeps the figures' gaits from frame to frame), nothing is posed and
+// nothing casts a shadow.
 void collectDrawList(const engine::Engine& engine, DrawList& list,
-                     TextureColours* textures = nullptr);
+                     TextureColours* textures = nullptr, FigureMotion* motion = nullptr);
 
 }  // namespace client::world

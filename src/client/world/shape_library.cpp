@@ -14,9 +14,11 @@ ShapeLibrary::ShapeLibrary()
       sphere_(unitSphere(kFineSegments, kFineRings)),
       coarseSphere_(unitSphere(kCoarseSegments, kCoarseRings)),
       cylinder_(unitCylinder(kFineSegments)),
+      coarseCylinder_(unitCylinder(kCoarseSegments)),
       plane_(unitPlane()),
       ring_(unitRing(kRingSegments)),
-      spark_(unitSphere(8, 5)) {}
+      spark_(unitSphere(8, 5)),
+      disc_(unitDisc(16)) {}
 
 const MeshBuffers& ShapeLibrary::mesh(Shape shape, float capsuleRatio, bool coarse) {
     switch (shape) {
@@ -25,13 +27,15 @@ const MeshBuffers& ShapeLibrary::mesh(Shape shape, float capsuleRatio, bool coar
         case Shape::Sphere:
             return coarse ? coarseSphere_ : sphere_;
         case Shape::Cylinder:
-            return cylinder_;
+            return coarse ? coarseCylinder_ : cylinder_;
         case Shape::Plane:
             return plane_;
         case Shape::Ring:
             return ring_;
         case Shape::Spark:
             return spark_;
+        case Shape::Disc:
+            return disc_;
         case Shape::Capsule:
             break;
     }

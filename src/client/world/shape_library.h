@@ -1,10 +1,10 @@
 #pragma once
 // The unit shapes on the GPU, made once: box, sphere, cylinder, plane, the coarse sphere that
-// sparks use, and capsules, one per height-over-width step (mesh_placement.h), made the first
-// time a capsule of that step is drawn. Spheres and capsules come in two levels of detail:
-// the fine one for things large on screen, the coarse one for the many that are small (with
-// a software renderer the triangle count is most of the cost). Needs the GL context it was
-// made in.
+// sparks use, the flat round of shadows, and capsules, one per height-over-width step
+// (mesh_placement.h), made the first time a capsule of that step is drawn. Spheres, capsules
+// and cylinders come in two levels of detail: the fine one for things large on screen, the
+// coarse one for the many that are small (with a software renderer the triangle count is most
+// of the cost). Needs the GL context it was made in.
 #include <map>
 #include <utility>
 
@@ -32,9 +32,11 @@ private:
     MeshBuffers sphere_;
     MeshBuffers coarseSphere_;
     MeshBuffers cylinder_;
+    MeshBuffers coarseCylinder_;
     MeshBuffers plane_;
     MeshBuffers ring_;
     MeshBuffers spark_;
+    MeshBuffers disc_;
     std::map<std::pair<float, bool>, MeshBuffers> capsules_;  // by step, coarse
 };
 

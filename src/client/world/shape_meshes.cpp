@@ -187,4 +187,23 @@ MeshData unitPlane() {
     return mesh;
 }
 
+MeshData unitDisc(int segments) {
+    segments = std::max(segments, 3);
+    MeshData mesh;
+    const glm::vec3 up(0, 1, 0);
+    mesh.vertices.push_back({glm::vec3(0.f), up});
+    for (int i = 0; i < segments; ++i) {
+        const float a =
+            2.f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        mesh.vertices.push_back({{0.5f * std::cos(a), 0.f, 0.5f * std::sin(a)}, up});
+    }
+    // Counter-clockwise seen from above: the centre, then the next rim vertex, then this one.
+    for (int i = 0; i < segments; ++i) {
+        const auto here = static_cast<std::uint16_t>(1 + i);
+        const auto next = static_cast<std::uint16_t>(1 + (i + 1) % segments);
+        mesh.indices.insert(mesh.indices.end(), {0, next, here});
+    }
+    return mesh;
+}
+
 }  // namespace client::world

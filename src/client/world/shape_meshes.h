@@ -46,4 +46,8 @@ MeshData unitPlane();
 // edge at `innerFraction` of the diameter (one-sided, like the plane).
 MeshData unitRing(int segments = 48, float innerFraction = 0.8f);
 
+// A round of diameter 1 lying in the xz plane, facing +y (one-sided), as a fan of `segments`
+// triangles (at least 3): the few vertices a blob shadow needs.
+MeshData unitDisc(int segments = 12);
+
 }  // namespace client::world

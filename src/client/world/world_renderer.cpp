@@ -14,6 +14,8 @@ using world::DrawItem;
 
 namespace {
 
+constexpr float kSmallestPixels = 0.6f;  // of bounding radius on screen
+
 // The window's own framebuffer needs a depth buffer for the world to hide what is behind.
 bool drawableHasDepth(std::string* why) {
     GLint bound = 0;
@@ -63,7 +65,7 @@ void WorldRenderer::draw(const engine::Engine& engine, glm::ivec2 drawableSize) 
 
     const std::vector<CameraView> views = world::cameraViews(engine, drawableSize);
     if (!views.empty()) {
-        world::collectDrawList(engine, list_, textures_.get());
+        world::collectDrawList(engine, list_, textures_.get(), &motion_);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_SCISSOR_TEST);
@@ -91,7 +93,8 @@ void WorldRenderer::drawView(const CameraView& view) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     const world::ViewMatrices& m = view.matrices;
-    shader_->beginView(m.viewProjection, m.eye, m.farClip, lighting_);
+    shader_->beginView(m.viewProjection, m.eye, world::fogRange(lighting_, m.farClip, view.inset),
+                       lighting_);
     const world::Frustum frustum(m.viewProjection);
     eye_ = m.eye;
     projectionYScale_ = m.projection[1][1];
@@ -105,15 +108,22 @@ void WorldRenderer::drawView(const CameraView& view) {
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // What would cover less than a pixel is left out (the minimap's many small things).
+    const auto shows = [&](const DrawItem& item) {
+        if (!frustum.mayShow(item.bounds.center, item.bounds.radius)) return false;
+        const float distance = glm::distance(item.bounds.center, eye_);
+        return distance <= item.bounds.radius || item.bounds.radius / distance * projectionYScale_ *
+                                                         0.5f * static_cast<float>(viewHeight_) >=
+                                                     kSmallestPixels;
+    };
     for (const DrawItem& item : list_.opaque)
-        if (frustum.mayShow(item.bounds.center, item.bounds.radius)) drawItem(item);
+        if (shows(item)) drawItem(item);
 
     // See-through things over the solid world, far ones first, testing depth without
     // writing it so they never hide each other.
     seeThroughOrder_.clear();
     for (const DrawItem& item : list_.seeThrough)
-        if (frustum.mayShow(item.bounds.center, item.bounds.radius))
-            seeThroughOrder_.push_back(&item);
+        if (!(view.inset && item.shadow) && shows(item)) seeThroughOrder_.push_back(&item);
     if (seeThroughOrder_.empty()) return;
     const glm::vec3 eye = m.eye;
     std::stable_sort(seeThroughOrder_.begin(), seeThroughOrder_.end(),

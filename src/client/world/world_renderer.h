@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include "client/world/draw_list.h"
+#include "client/world/figure_motion.h"
 #include "client/world/shape_library.h"
 #include "client/world/texture_colours.h"
 #include "client/world/world_shader.h"
@@ -52,6 +53,7 @@ private:
     world::ShapeLibrary shapes_;
     world::Lighting lighting_;
     world::DrawList list_;
+    world::FigureMotion motion_;
     std::unique_ptr<world::TextureColours> textures_;
     std::vector<const world::DrawItem*> seeThroughOrder_;  // reused every view
     // The view being drawn, for the level of detail.

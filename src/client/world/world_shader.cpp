@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -72,12 +73,18 @@ WorldShader::WorldShader(gl::Program program)
       ambient_(program_.uniform("u_ambient")),
       fogColor_(program_.uniform("u_fogColor")) {}
 
-void WorldShader::beginView(const glm::mat4& viewProjection, glm::vec3 eye, float farClip,
+glm::vec2 fogRange(const Lighting& lighting, float farClip, bool inset) {
+    if (inset) return {1e9f, 2e9f};
+    const float end = std::min(lighting.fogEnd, farClip);
+    return {std::min(lighting.fogStart, 0.9f * end), end};
+}
+
+void WorldShader::beginView(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec2 fog,
                             const Lighting& lighting) const {
     program_.use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(eye_, 1, glm::value_ptr(eye));
-    glUniform2f(fog_, 0.3f * farClip, farClip);
+    glUniform2f(fog_, fog.x, fog.y);
     const glm::vec3 toward = glm::normalize(lighting.towardLight);
     glUniform3fv(towardLight_, 1, glm::value_ptr(toward));
     glUniform3fv(lightColor_, 1, glm::value_ptr(lighting.lightColor));

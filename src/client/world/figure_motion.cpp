@@ -1,0 +1,272 @@
+#include "client/world/figure_motion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/anim/animator.h"
+#include "platform/anim/figure_pose.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/packages/car/car_controller.h"
+#include "platform/packages/riding/mount.h"
+#include "platform/packages/riding/rider.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace client::world {
+namespace {
+
+constexpr std::array<std::string_view, 4> kPersonParts = {"Arm Left", "Arm Right", "Leg Left",
+                                                          "Leg Right"};
+constexpr std::array<std::string_view, 4> kMountLegs = {"Leg Front Left", "Leg Front Right",
+                                                        "Leg Back Left", "Leg Back Right"};
+constexpr std::array<std::string_view, 4> kCarWheels = {"Wheel Front Left", "Wheel Front Right",
+                                                        "Wheel Back Left", "Wheel Back Right"};
+
+// Just over the highest ground layer (paving at 3 cm), under anything standing on it.
+constexpr float kShadowLift = 0.035f;
+constexpr float kShadowSpread = 1.25f;  // a shadow a little wider than what casts it
+constexpr float kShadowProbeUp = 0.3f;  // where the ray down starts, over the feet
+constexpr float kShadowReach = 4.f;     // how far down the ground may be
+
+float planarSpeed(glm::vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+const engine::GameObject* parentOf(const engine::GameObject& o) {
+    const engine::Transform* p = o.transform().parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+bool live(const engine::Behaviour* b) {
+    return b && b->isActiveAndEnabled();
+}
+
+// Moves a figure's body about its feet, in world space.
+glm::mat4 bodyMove(const glm::mat4& world, glm::vec3 offset, const glm::quat& tilt) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), offset) * glm::mat4_cast(tilt);
+    return world * local * glm::inverse(world);
+}
+
+bool isIdentity(glm::vec3 offset, const glm::quat& tilt) {
+    return glm::dot(offset, offset) < 1e-10f && std::abs(tilt.w) > 1.f - 1e-7f;
+}
+
+}  // namespace
+
+PartRole partRole(std::string_view name) {
+    if (name.size() < 8) return PartRole::None;
+    for (std::string_view n : kPersonParts)
+        if (name == n) return PartRole::PersonPart;
+    for (std::string_view n : kMountLegs)
+        if (name == n) return PartRole::MountLeg;
+    for (std::string_view n : kCarWheels)
+        if (name == n) return PartRole::CarWheel;
+    return PartRole::None;
+}
+
+void FigureMotion::notePart(const engine::GameObject& object, PartRole role) {
+    noted_.push_back({&object, role});
+}
+
+const glm::mat4* FigureMotion::adjustment(const engine::GameObject* object) const {
+    if (adjustments_.empty() || !object) return nullptr;
+    const auto found = adjustments_.find(object);
+    return found == adjustments_.end() ? nullptr : &found->second;
+}
+
+void FigureMotion::finishFrame(const engine::Engine& engine) {
+    adjustments_.clear();
+    shadows_.clear();
+    physics_ = engine.findService<engine::Physics>();
+    for (auto& [object, gait] : gaits_) gait.seen = false;
+    const float dt = engine.time().deltaTime();
+    const auto clock = static_cast<float>(std::fmod(engine.time().time(), 3600.0));
+
+    // Each figure once, however many of its parts were seen.
+    figures_.clear();
+    for (const Noted& n : noted_) {
+        const engine::GameObject* figure = parentOf(*n.part);
+        if (!figure || std::find(figures_.begin(), figures_.end(), figure) != figures_.end())
+            continue;
+        figures_.push_back(figure);
+        switch (n.role) {
+            case PartRole::PersonPart:
+                posePerson(*figure, dt, clock);
+                break;
+            case PartRole::MountLeg:
+                poseMount(*figure, dt);
+                break;
+            case PartRole::CarWheel:
+                poseCar(*figure, dt);
+                break;
+            case PartRole::None:
+                break;
+        }
+    }
+    noted_.clear();
+
+    // Creatures that walk the navmesh without parts of their own (wolves, the dog) have a
+    // shadow too.
+    for (const engine::GameObject* o : walkers_)
+        if (std::find(figures_.begin(), figures_.end(), o) == figures_.end()) addShadow(*o, *o);
+    walkers_.clear();
+
+    std::erase_if(gaits_, [](const auto& entry) { return !entry.second.seen; });
+}
+
+void FigureMotion::setPart(const engine::GameObject& figure, const glm::mat4& figureMove,
+                           std::string_view name, const glm::quat& turn) {
+    const engine::Transform* part = figure.transform().find(name);
+    if (!part) return;
+    const glm::mat4 world = figure.transform().localToWorldMatrix();
+    const glm::mat4 toFigure = glm::inverse(world);
+    const glm::vec3 pivot = glm::vec3(toFigure * glm::vec4(part->position(), 1.f));
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), pivot) * glm::mat4_cast(turn) *
+                            glm::translate(glm::mat4(1.f), -pivot);
+    adjustments_[&part->gameObject()] = figureMove * world * local * toFigure;
+}
+
+void FigureMotion::posePerson(const engine::GameObject& body, float dt, float clock) {
+    // The animator and what moves the figure sit on the body or on the object it belongs to.
+    const engine::GameObject* root = &body;
+    const engine::Animator* animator = body.getComponent<engine::Animator>();
+    if (!animator)
+        if (const engine::GameObject* parent = parentOf(body))
+            if ((animator = parent->getComponent<engine::Animator>())) root = parent;
+    const auto* controller = root->getComponent<engine::CharacterController>();
+    const auto* agent = root->getComponent<engine::NavMeshAgent>();
+    const auto* rider = root->getComponent<engine::Rider>();
+
+    engine::PersonMotion m;
+    if (live(controller))
+        m.speed = planarSpeed(controller->velocity());
+    else if (live(agent))
+        m.speed = planarSpeed(agent->velocity());
+    if (animator) {
+        // A gesture of the upper body wins over what the legs do.
+        const engine::PersonAction gesture =
+            animator->layerCount() > 1 ? engine::personAction("", animator->currentState(1))
+                                       : engine::PersonAction::None;
+        const int layer = gesture != engine::PersonAction::None ? 1 : 0;
+        m.action = layer ? gesture : engine::personAction(animator->currentState(0), "");
+        m.actionTime = animator->stateTime(layer);
+    }
+    const bool riding = rider && rider->isOnMount();
+    if (riding && m.action != engine::PersonAction::Wave && m.action != engine::PersonAction::Point)
+        m.action = engine::PersonAction::Ride;
+    m.greets = !animator && !controller && !agent;
+    // Bystanders standing apart greet at their own moments, not all at once.
+    const glm::vec3 where = root->transform().position();
+    m.clock = clock + std::abs(0.37f * where.x + 0.61f * where.z);
+
+    Gait& gait = gaits_[root];
+    gait.seen = true;
+    gait.phase = std::fmod(gait.phase + m.speed * dt / engine::personStrideLength(m.speed), 1.f);
+    m.gaitPhase = gait.phase;
+
+    const engine::PersonPose pose = engine::personPose(m);
+    const glm::mat4 world = root->transform().localToWorldMatrix();
+    const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
+    if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
+        // What is part of the body (the eyes) moves with it; what floats over its head (the
+        // guide arrow) keeps still.
+        const auto* shape = body.getComponent<engine::MeshRenderer>();
+        const float top = shape ? shape->center.y + 0.5f * shape->size.y : 2.f;
+        adjustments_[root] = move;
+        for (std::size_t i = 0; i < root->transform().childCount(); ++i) {
+            const engine::Transform* child = root->transform().child(i);
+            if (&child->gameObject() == &body || child->localPosition().y <= top)
+                adjustments_[&child->gameObject()] = move;
+        }
+    }
+    // The limbs turn about their joints in the body's axes, after the body's own move.
+    const glm::quat turns[4] = {pose.armLeft, pose.armRight, pose.legLeft, pose.legRight};
+    for (std::size_t i = 0; i < kPersonParts.size(); ++i)
+        setPart(body, move, kPersonParts[i], turns[i]);
+    if (!riding) addShadow(*root, body);
+    if (root != &body) figures_.push_back(root);
+}
+
+void FigureMotion::poseMount(const engine::GameObject& mount, float dt) {
+    float speed = 0;
+    if (const auto* m = mount.getComponent<engine::Mount>(); live(m))
+        speed = m->speed();
+    else if (const auto* cc = mount.getComponent<engine::CharacterController>(); live(cc))
+        speed = planarSpeed(cc->velocity());
+    Gait& gait = gaits_[&mount];
+    gait.seen = true;
+    gait.phase =
+        std::fmod(gait.phase + std::abs(speed) * dt / engine::horseStrideLength(speed), 1.f);
+    const engine::HorsePose pose = engine::horsePose(speed, gait.phase);
+    const glm::mat4 world = mount.transform().localToWorldMatrix();
+    const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
+    if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
+        adjustments_[&mount] = move;
+        for (std::size_t i = 0; i < mount.transform().childCount(); ++i)
+            adjustments_[&mount.transform().child(i)->gameObject()] = move;
+    }
+    for (std::size_t i = 0; i < kMountLegs.size(); ++i)
+        setPart(mount, move, kMountLegs[i], pose.legs[i]);
+    addShadow(mount, mount);
+}
+
+void FigureMotion::poseCar(const engine::GameObject& car, float dt) {
+    const auto* controller = car.getComponent<engine::CarController>();
+    const float forward = live(controller) ? controller->forwardSpeed() : 0.f;
+    const float steer = controller ? controller->steerAngle() : 0.f;
+    Gait& gait = gaits_[&car];
+    gait.seen = true;
+    // Kept within a few turns' worth, so the angle stays exact however far the car goes.
+    gait.rolled = std::fmod(gait.rolled + forward * dt, 1000.f);
+    const glm::mat4 none(1.f);
+    for (std::size_t i = 0; i < kCarWheels.size(); ++i) {
+        const engine::Transform* wheel = car.transform().find(kCarWheels[i]);
+        if (!wheel) continue;
+        const auto* mesh = wheel->gameObject().getComponent<engine::MeshRenderer>();
+        const float radius = mesh ? 0.5f * mesh->size.x * wheel->lossyScale().y : 0.3f;
+        const bool front = i < 2;
+        setPart(car, none, kCarWheels[i],
+                engine::wheelTurn(gait.rolled, radius, front ? steer : 0.f));
+    }
+    addShadow(car, car);
+}
+
+void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObject& shape) {
+    // The footprint of the mesh that gives the figure its shape, else a person's.
+    glm::vec2 footprint(0.8f);
+    if (const auto* mesh = shape.getComponent<engine::MeshRenderer>()) {
+        const glm::vec3 scale = shape.transform().lossyScale();
+        const bool long_ =
+            mesh->mesh == engine::MeshKind::Box || mesh->mesh == engine::MeshKind::Plane;
+        footprint = {mesh->size.x * scale.x, (long_ ? mesh->size.z : mesh->size.x) * scale.z};
+    }
+    // On the ground under it (not at its origin, which may sink into the ground or leave it
+    // in a jump), found by a ray from a little above its feet that starts inside its own
+    // collider and so passes it; nothing below within reach: no shadow.
+    glm::vec3 ground = at.transform().position();
+    if (physics_) {
+        const auto hit = physics_->raycast(ground + glm::vec3(0.f, kShadowProbeUp, 0.f),
+                                           glm::vec3(0.f, -1.f, 0.f), kShadowReach,
+                                           engine::QueryTriggers::Ignore);
+        if (!hit) return;
+        ground = hit->point;
+    }
+    BlobShadow s;
+    s.center = ground + glm::vec3(0.f, kShadowLift, 0.f);
+    const glm::vec3 forward = at.transform().transformDirection(glm::vec3(0, 0, 1));
+    s.yawDegrees = glm::degrees(std::atan2(forward.x, forward.z));
+    s.width = footprint.x * kShadowSpread;
+    s.length = footprint.y * kShadowSpread;
+    shadows_.push_back(s);
+}
+
+}  // namespace client::world

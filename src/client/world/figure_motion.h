@@ -1,0 +1,94 @@
+#pragma once
+// What moves the greybox figures each frame (poses from platform/anim/figure_pose.h) and the
+// blob shadows under them. Pure C++, no GL: the draw list asks it how to move each mesh.
+//
+// A figure is found by its parts, meshes on objects with these names:
+// - a person: "Arm Left", "Arm Right", "Leg Left", "Leg Right" under the body (its capsule).
+//   Its animator (on the body or the body's parent) says what it does (carry, place, sit,
+//   wave, point; see `personAction`), its speed over the ground whether it walks or runs (a
+//   CharacterController's velocity, else a NavMeshAgent's), a Rider on a mount makes it sit
+//   astride. A person with no animator and nothing that moves it greets: it waves every few
+//   seconds (the quest givers). The body bobs and leans; with an animator on the body's parent
+//   the bob moves that object's children within the body's height too (the player's eyes with
+//   his capsule, not the guide arrow over his head).
+// - a mount: "Leg Front Left", "Leg Front Right", "Leg Back Left", "Leg Back Right" under the
+//   object with the Mount (its speed sets the gait).
+// - a car: "Wheel Front Left", "Wheel Front Right", "Wheel Back Left", "Wheel Back Right" under
+//   the object with the CarController: they roll as far as the car goes and the front ones
+//   steer by its wheels' angle.
+// A part turns about its own origin (a shoulder, a hip, a hub), so its mesh hangs from there;
+// meshes on a part's children turn with it.
+//
+// The gait phases and the distance a car has rolled add up over frames by the scaled frame
+// time, so a paused game stands still. A figure gone for a frame starts again from rest.
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Engine;
+class GameObject;
+class Physics;
+}  // namespace engine
+
+namespace client::world {
+
+// A dark ellipse on the ground under a character, the horse or the car: on the first collider
+// (not a trigger) below it within a few metres, at its origin where there is no physics.
+struct BlobShadow {
+    glm::vec3 center{0.f};  // on the ground under the object
+    float width = 1.f, length = 1.f;
+    float yawDegrees = 0.f;
+};
+
+enum class PartRole : std::uint8_t { None, PersonPart, MountLeg, CarWheel };
+// Which kind of part an object of this name is.
+PartRole partRole(std::string_view objectName);
+
+class FigureMotion {
+public:
+    // Called for every live mesh's object while the draw list is gathered; remembers parts.
+    void notePart(const engine::GameObject& object, PartRole role);
+    // And for every live object that walks the navmesh: it casts a shadow, figure or not.
+    void noteWalker(const engine::GameObject& object) { walkers_.push_back(&object); }
+    // After the meshes: works out this frame's poses and shadows (advancing the gaits by the
+    // engine's scaled frame time) and forgets the noted parts.
+    void finishFrame(const engine::Engine& engine);
+
+    // The world-space matrix that carries the meshes of `object` (or of its children) into
+    // their pose; null to draw them as they are.
+    const glm::mat4* adjustment(const engine::GameObject* object) const;
+    const std::vector<BlobShadow>& shadows() const { return shadows_; }
+
+private:
+    struct Gait {
+        float phase = 0;   // strides
+        float rolled = 0;  // metres, cars
+        bool seen = false;
+    };
+    struct Noted {
+        const engine::GameObject* part;
+        PartRole role;
+    };
+    void posePerson(const engine::GameObject& body, float dt, float clock);
+    void poseMount(const engine::GameObject& mount, float dt);
+    void poseCar(const engine::GameObject& car, float dt);
+    void setPart(const engine::GameObject& figure, const glm::mat4& figureMove,
+                 std::string_view part, const glm::quat& turn);
+    void addShadow(const engine::GameObject& at, const engine::GameObject& shape);
+
+    std::vector<Noted> noted_;
+    std::vector<const engine::GameObject*> walkers_;
+    std::vector<const engine::GameObject*> figures_;  // scratch
+    std::unordered_map<const engine::GameObject*, Gait> gaits_;
+    std::unordered_map<const engine::GameObject*, glm::mat4> adjustments_;
+    std::vector<BlobShadow> shadows_;
+    const engine::Physics* physics_ = nullptr;  // this frame's, for finding the ground
+};
+
+}  // namespace client::world

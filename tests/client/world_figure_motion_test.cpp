@@ -1,0 +1,140 @@
+// Figures as the window would draw them, read from the draw list without a GPU: the parts of
+// a person turned by what its animator plays, a bystander's wave now and then, and the blob
+// shadows under what stands in the world.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "client/world/draw_list.h"
+#include "client/world/figure_motion.h"
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/colliders.h"
+#include "platform/render/mesh_renderer.h"
+#include "test_world.h"
+
+namespace {
+
+using client::world::DrawItem;
+using engine::GameObject;
+using engine::MeshKind;
+using engine::MeshRenderer;
+
+constexpr glm::vec4 kArmColour{0.2f, 0.4f, 0.9f, 1.f};
+constexpr glm::vec3 kShoulder{0.5f, 1.4f, 0.f};
+
+// A person at (10, 0, 5) facing +z: a capsule body and a right arm hanging from its shoulder,
+// optionally with an animator whose upper layer can wave.
+struct Person {
+    testworld::TestWorld w;
+    client::world::DrawList list;
+    client::world::FigureMotion motion;
+    GameObject& body = w.make("Person");
+    engine::Animator* animator = nullptr;
+
+    explicit Person(bool animated) {
+        body.transform().setPosition({10.f, 0.f, 5.f});
+        auto& capsule = body.addComponent<MeshRenderer>();
+        capsule.mesh = MeshKind::Capsule;
+        capsule.size = {0.8f, 1.8f, 0.8f};
+        capsule.center = {0.f, 0.9f, 0.f};
+        GameObject& arm = w.make("Arm Right", &body);
+        arm.transform().setLocalPosition(kShoulder);
+        auto& box = arm.addComponent<MeshRenderer>();
+        box.size = {0.14f, 0.7f, 0.16f};
+        box.center = {0.f, -0.35f, 0.f};
+        box.color = kArmColour;
+        if (animated) {
+            animator = &body.addComponent<engine::Animator>();
+            engine::AnimatorController c;
+            c.name = "test/person";
+            c.layers = {{"Base", {"Idle", "Pick", "Sit"}, "Idle"},
+                        {"Upper", {"Empty", "Wave"}, "Empty"}};
+            animator->setController(c);
+        }
+        w.step();
+    }
+    // Where the arm's box is drawn, relative to the shoulder in the world.
+    glm::vec3 hand() {
+        client::world::collectDrawList(w.engine(), list, nullptr, &motion);
+        for (const DrawItem& item : list.opaque)
+            if (item.color == kArmColour)
+                return glm::vec3(item.model[3]) - (glm::vec3(10.f, 0.f, 5.f) + kShoulder);
+        ADD_FAILURE() << "no arm drawn";
+        return glm::vec3(0.f);
+    }
+};
+
+TEST(WorldFigureMotion, WhatTheAnimatorPlaysPosesTheArm) {
+    Person p(true);
+    const glm::vec3 rest = p.hand();
+    EXPECT_NEAR(rest.y, -0.35f, 1e-4f) << "hangs straight down";
+    EXPECT_NEAR(rest.z, 0.f, 1e-4f);
+
+    p.animator->play("Pick");  // picked up and carried: held out in front
+    p.w.advance(2.0);
+    EXPECT_GT(p.hand().z, 0.3f);
+
+    p.animator->play("Wave", 1);  // the upper layer's gesture wins: raised to the right
+    p.w.step();
+    const glm::vec3 waving = p.hand();
+    EXPECT_GT(waving.y, 0.15f);
+    EXPECT_GT(waving.x, 0.05f);
+
+    p.animator->play("Empty", 1);
+    p.animator->play("Idle");
+    p.w.step();
+    EXPECT_NEAR(p.hand().y, rest.y, 1e-4f) << "back at rest";
+}
+
+// A person that nothing moves and no animator drives greets: over any few seconds there is a
+// wave, with the arm down between waves.
+TEST(WorldFigureMotion, ABystanderWavesNowAndThen) {
+    Person p(false);
+    int raised = 0, lowered = 0;
+    for (int i = 0; i < 24; ++i) {
+        p.w.advance(0.25);
+        const float y = p.hand().y;
+        raised += y > 0.1f;
+        lowered += y < -0.3f;
+    }
+    EXPECT_GT(raised, 2);
+    EXPECT_GT(lowered, 8);
+}
+
+// A shadow lies on the ground under the figure's feet (the collider below it, wherever the
+// figure's origin is), as wide as its body and a little more, drawn see-through; with no
+// ground within reach, or without a FigureMotion, there is none.
+TEST(WorldFigureMotion, AShadowLiesOnTheGroundUnderTheFigure) {
+    Person p(true);
+    p.hand();
+    EXPECT_TRUE(p.list.seeThrough.empty()) << "nothing under it";
+
+    GameObject& ground = p.w.make("Ground");
+    ground.transform().setPosition({0.f, -0.5f, 0.f});
+    ground.addComponent<engine::BoxCollider>().size = {100.f, 1.f, 100.f};
+    p.body.transform().setPosition({10.f, -0.1f, 5.f});  // sunk a little into it
+    p.w.stepFixed();
+    p.hand();
+    int shadows = 0;
+    for (const DrawItem& item : p.list.seeThrough) {
+        if (!item.shadow) continue;
+        ++shadows;
+        const glm::vec3 at(item.model[3]);
+        EXPECT_NEAR(at.x, 10.f, 1e-4f);
+        EXPECT_NEAR(at.z, 5.f, 1e-4f);
+        EXPECT_GT(at.y, 0.f);
+        EXPECT_LT(at.y, 0.05f);
+        EXPECT_GT(glm::length(glm::vec3(item.model[0])), 0.8f);
+        EXPECT_LT(item.color.a, 0.5f);
+    }
+    EXPECT_EQ(shadows, 1);
+
+    client::world::collectDrawList(p.w.engine(), p.list);
+    EXPECT_TRUE(p.list.seeThrough.empty());
+}
+
+}  // namespace
