@@ -92,8 +92,9 @@ void LevelManager::onGUI(engine::Gui& gui) {
         return;
     }
     if (levelOver_ || engine().time().frameTime() >= clockNoticeUntil_) return;
-    // Just under the clock panel (top centre, 40 + 90 reference pixels down).
-    const engine::Rect line{0.f, 140.f * scale, width, 56.f * scale};
+    // Just under the clock panel (top centre, 40 + 90 reference pixels down, inside the HUD's
+    // safe-area margin of about 32 more).
+    const engine::Rect line{0.f, 172.f * scale, width, 56.f * scale};
     shadowedLabel(gui, line, clockNotice(), static_cast<int>(std::lround(36.f * scale)),
                   kNoticeColour);
 }
