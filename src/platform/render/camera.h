@@ -31,6 +31,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    ~Camera() override;
 
     // True when `viewportRect` leaves some of the screen uncovered.
     bool isInset() const;
@@ -44,6 +45,9 @@ public:
     static void describe(TypeInfo<Camera>& t);
 
 private:
+    // Leaves the engine's list of live cameras.
+    void unlist();
+
     // Rises with every enabling, to break ties between cameras of equal depth.
     unsigned long long enabledOrder_ = 0;
 

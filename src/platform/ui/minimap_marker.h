@@ -5,6 +5,7 @@
 // `label` on it; a marker that is `pinnedToEdge` (the objective's) stays on the map's rim,
 // towards its object, when the object lies off the map.
 #include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -21,7 +22,19 @@ public:
     std::string label;  // a glyph or two drawn on the dot ("!" for a quest giver)
     bool pinnedToEdge = true;
 
+    void onEnable() override;
+    void onDisable() override;
+    ~MinimapMarker() override;
+
+    // The live markers of `engine`, in the order they went live: what the overlay draws each
+    // frame, kept as a list so that it never searches the scene for them.
+    static const std::vector<MinimapMarker*>& live(const Engine& engine);
+
     static void describe(TypeInfo<MinimapMarker>& t);
+
+private:
+    void unlist();
+    bool listed_ = false;
 };
 
 }  // namespace engine

@@ -96,8 +96,7 @@ void MinimapOverlay::onGUI(Gui& gui) {
         return p.x >= map.x && p.x <= map.xMax() && p.y >= map.y && p.y <= map.yMax();
     };
 
-    for (const MinimapMarker* marker : engine().findObjectsOfType<MinimapMarker>()) {
-        if (!marker->isActiveAndEnabled()) continue;
+    for (const MinimapMarker* marker : MinimapMarker::live(engine())) {
         auto at = onMap(*camera, marker->transform().position(), screen);
         if (!at) continue;
         const float size = marker->size * scale;
