@@ -17,18 +17,6 @@ namespace {
 
 constexpr int kCaptionFontSize = 28;
 
-void shadowed(engine::Gui& gui, engine::Rect rect, const std::string& text, int size,
-              glm::vec4 colour) {
-    engine::GuiStyle style;
-    style.fontSize = size;
-    style.alignment = engine::TextAnchor::MiddleCenter;
-    const float step = std::max(2.f, size / 16.f);
-    style.textColor = {0.f, 0.f, 0.f, 0.75f * colour.a};
-    gui.label({rect.x + step, rect.y + step, rect.width, rect.height}, text, style);
-    style.textColor = colour;
-    gui.label(rect, text, style);
-}
-
 }  // namespace
 
 void WorldLabelC::describe(engine::TypeInfo<WorldLabelC>& t) {
@@ -85,13 +73,13 @@ void WorldLabelC::onGUI(engine::Gui& gui) {
     const float width = 420.f * scale;
     // The text stands on the anchor point; the caption hangs under it on a dark plate.
     const engine::Rect sign{at->pixel.x - width / 2, at->pixel.y - big * 1.1f, width, big * 1.1f};
-    shadowed(gui, sign, text, big, {color.r, color.g, color.b, color.a * opacity});
+    gui.shadowedLabel(sign, text, big, {color.r, color.g, color.b, color.a * opacity});
     if (caption.empty()) return;
     const float plateWidth = (static_cast<float>(caption.size()) * 0.62f + 1.2f) * small;
     const engine::Rect plate{at->pixel.x - plateWidth / 2, at->pixel.y + 2.f * scale, plateWidth,
                              small * 1.45f};
     gui.drawRect(plate, {0.f, 0.f, 0.f, 0.55f * opacity});
-    shadowed(gui, plate, caption, small, {1.f, 1.f, 1.f, opacity});
+    gui.shadowedLabel(plate, caption, small, {1.f, 1.f, 1.f, opacity});
 }
 
 }  // namespace outrider

@@ -26,19 +26,6 @@ float heightScale(const engine::Gui& gui) {
     return static_cast<float>(gui.screenHeight()) / engine::kReferenceHeight;
 }
 
-// A label with a dark copy one step down and right under it, so it reads over sky and grass.
-void shadowedLabel(engine::Gui& gui, const engine::Rect& rect, const std::string& text,
-                   int fontSize, glm::vec4 colour) {
-    engine::GuiStyle style;
-    style.fontSize = fontSize;
-    style.alignment = engine::TextAnchor::MiddleCenter;
-    const float step = std::max(2.f, fontSize / 18.f);
-    style.textColor = {0.f, 0.f, 0.f, 0.7f * colour.a};
-    gui.label({rect.x + step, rect.y + step, rect.width, rect.height}, text, style);
-    style.textColor = colour;
-    gui.label(rect, text, style);
-}
-
 }  // namespace
 
 std::string LevelManager::clockNotice() const {
@@ -87,16 +74,16 @@ void LevelManager::onGUI(engine::Gui& gui) {
         const float height = 160.f * scale;
         const engine::Rect band{0.f, gui.screenHeight() * 0.38f - height / 2, width, height};
         gui.drawRect(band, {0.f, 0.f, 0.f, 0.45f});
-        shadowedLabel(gui, band, kTimeUpText, static_cast<int>(std::lround(96.f * scale)),
-                      kTimeUpColour);
+        gui.shadowedLabel(band, kTimeUpText, static_cast<int>(std::lround(96.f * scale)),
+                          kTimeUpColour);
         return;
     }
     if (levelOver_ || engine().time().frameTime() >= clockNoticeUntil_) return;
     // Just under the clock panel (top centre, 40 + 90 reference pixels down, inside the HUD's
     // safe-area margin of about 32 more).
     const engine::Rect line{0.f, 172.f * scale, width, 56.f * scale};
-    shadowedLabel(gui, line, clockNotice(), static_cast<int>(std::lround(36.f * scale)),
-                  kNoticeColour);
+    gui.shadowedLabel(line, clockNotice(), static_cast<int>(std::lround(36.f * scale)),
+                      kNoticeColour);
 }
 
 }  // namespace outrider

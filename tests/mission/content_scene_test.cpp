@@ -41,12 +41,9 @@ struct LoadedScene {
 
     // `playedCard`: the character card played on the selection screen earlier in the run.
     explicit LoadedScene(int playedCard = 0) {
-        testworld::registerGameContent(w);
+        // The card the player chose on the selection screen, before the scene reads it.
         w.engine().record<outrider::CharacterSelection>().SelectedCharacter = playedCard;
-        w.engine().scenes().registerScene("Menu",
-                                          [](engine::Engine& e) { e.createObject("Menu"); });
-        w.engine().scenes().loadScene("MainScene");
-        w.step(2);  // the load at the end of the first frame, the starts in the second
+        testworld::startGameplayScene(w, 2);
     }
 
     // "PopCanvas/QuestSelection/Accept": a root by name, then children by name.

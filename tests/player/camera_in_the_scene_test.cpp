@@ -28,13 +28,7 @@ using engine::GameObject;
 struct Scene {
     testworld::TestWorld w;
 
-    Scene() {
-        testworld::registerGameContent(w);
-        w.engine().scenes().registerScene("Menu",
-                                          [](engine::Engine& e) { e.createObject("Menu"); });
-        w.engine().scenes().loadScene("MainScene");
-        w.step(3);
-    }
+    Scene() { testworld::startGameplayScene(w); }
 
     GameObject& player() { return *w.engine().findWithTag("Player"); }
     engine::ThirdPersonCamera& rig() { return w.get<engine::ThirdPersonCamera>("Main Camera"); }

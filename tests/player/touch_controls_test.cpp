@@ -68,13 +68,7 @@ Names plus(Names a, const Names& b) {
 struct Scene {
     testworld::TestWorld w;
 
-    Scene() {
-        testworld::registerGameContent(w);
-        w.engine().scenes().registerScene("Menu",
-                                          [](engine::Engine& e) { e.createObject("Menu"); });
-        w.engine().scenes().loadScene("MainScene");
-        w.step(3);
-    }
+    Scene() { testworld::startGameplayScene(w); }
 
     GameObject& at(const std::string& path) { return w.at(path); }
     template <class T>

@@ -37,4 +37,14 @@ inline std::shared_ptr<const engine::content::ContentIndex> registerGameContent(
     return index;
 }
 
+// `w` in the game's own gameplay scene, as a player meets it: the game's content registered,
+// the menu a stand-in (so a test that goes home stays in this world), MainScene loaded at the
+// end of the first frame and started over the next `frames - 1`.
+inline void startGameplayScene(TestWorld& w, int frames = 3) {
+    registerGameContent(w);
+    w.engine().scenes().registerScene("Menu", [](engine::Engine& e) { e.createObject("Menu"); });
+    w.engine().scenes().loadScene("MainScene");
+    w.step(frames);
+}
+
 }  // namespace testworld

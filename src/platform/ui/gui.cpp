@@ -36,6 +36,17 @@ void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) 
     c.color = style.textColor;
 }
 
+void Gui::shadowedLabel(const Rect& rect, std::string_view text, int fontSize, glm::vec4 colour) {
+    GuiStyle style;
+    style.fontSize = fontSize;
+    style.alignment = TextAnchor::MiddleCenter;
+    const float step = std::max(2.f, static_cast<float>(fontSize) / 16.f);
+    style.textColor = {0.f, 0.f, 0.f, 0.75f * colour.a};
+    label({rect.x + step, rect.y + step, rect.width, rect.height}, text, style);
+    style.textColor = colour;
+    label(rect, text, style);
+}
+
 void Gui::texture(const Rect& rect, std::string_view textureName, glm::vec4 tint) {
     GuiCommand& c = next(GuiCommandKind::Texture, rect);
     c.text.assign(textureName);

@@ -56,6 +56,9 @@ public:
     void setScreenSize(int width, int height);
 
     void label(const Rect& rect, std::string_view text, const GuiStyle& style = {});
+    // `text` centred in `rect` with a dark copy a step down and to the right under it, so it
+    // reads over sky and grass alike (world labels, the clock's notices).
+    void shadowedLabel(const Rect& rect, std::string_view text, int fontSize, glm::vec4 colour);
     // `textureName` stretched over `rect`, tinted (its alpha fades it).
     void texture(const Rect& rect, std::string_view textureName,
                  glm::vec4 tint = {1.f, 1.f, 1.f, 1.f});
