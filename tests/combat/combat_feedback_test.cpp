@@ -133,8 +133,8 @@ TEST_F(CombatFeedback, AHitEnemyFlashesAndCarriesItsHealthBarForAWhile) {
 
 TEST_F(CombatFeedback, ADeadEnemyHasNoBar) {
     enemy->onDamage(100, 0);
+    ASSERT_TRUE(enemy->dead);  // the wolf's object goes at the end of this frame
     w.step();
-    EXPECT_TRUE(enemy->dead);
     EXPECT_TRUE(feedback->healthBars().empty());
 }
 
