@@ -2,8 +2,6 @@
 """The structure checks that scripts/test runs, each on small trees made here: a planted fault
 must fail the check and be named (file, line, rule), and a clean tree must pass."""
 
-import importlib.machinery
-import importlib.util
 import os
 import shutil
 import stat
@@ -11,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import textwrap
+import types
 import unittest
 
 REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -18,11 +17,12 @@ SCRIPTS = os.path.join(REPOSITORY, "scripts")
 
 
 def load_script(name):
-    """A script of scripts/ (no .py suffix) as a module."""
-    loader = importlib.machinery.SourceFileLoader(name, os.path.join(SCRIPTS, name))
-    spec = importlib.util.spec_from_loader(name, loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    """A script of scripts/ (no .py suffix) as a module; its command line does not run."""
+    path = os.path.join(SCRIPTS, name)
+    module = types.ModuleType(name)
+    module.__file__ = path
+    with open(path, encoding="utf-8") as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
 
 
