@@ -152,7 +152,7 @@ void CombatFeedbackC::aim(const engine::GameObject* player) {
 void CombatFeedbackC::onGUI(engine::Gui& gui) {
     const float w = static_cast<float>(gui.screenWidth());
     const float h = static_cast<float>(gui.screenHeight());
-    const float scale = h / engine::kReferenceHeight;
+    const float scale = gui.heightScale();
 
     if (const float hurt = hurtStrength(); hurt > 0.f) {
         // Frames of growing depth laid over each other at the edge, so the red is strongest

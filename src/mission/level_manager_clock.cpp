@@ -20,12 +20,6 @@ constexpr glm::vec4 kWarningBar{0.95f, 0.22f, 0.15f, 1.f};
 constexpr glm::vec4 kTimeUpColour{1.f, 0.35f, 0.28f, 1.f};
 constexpr glm::vec4 kNoticeColour{1.f, 0.9f, 0.45f, 1.f};
 
-// The banners are laid out on the 1080-line reference screen and scaled by the screen's
-// height, so they keep their size against the HUD on wide and narrow screens alike.
-float heightScale(const engine::Gui& gui) {
-    return static_cast<float>(gui.screenHeight()) / engine::kReferenceHeight;
-}
-
 }  // namespace
 
 std::string LevelManager::clockNotice() const {
@@ -68,7 +62,7 @@ void LevelManager::clockSet(bool newObjective) {
 }
 
 void LevelManager::onGUI(engine::Gui& gui) {
-    const float scale = heightScale(gui);
+    const float scale = gui.heightScale();
     const float width = static_cast<float>(gui.screenWidth());
     if (timeUp_) {
         const float height = 160.f * scale;

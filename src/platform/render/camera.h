@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/live_list.h"
 #include "platform/core/type_info.h"
 
 namespace engine {
@@ -45,11 +46,10 @@ public:
     static void describe(TypeInfo<Camera>& t);
 
 private:
-    // Leaves the engine's list of live cameras.
-    void unlist();
-
-    // Rises with every enabling, to break ties between cameras of equal depth.
+    // Rises with every enabling, to break ties between cameras of equal depth (0: not live).
     unsigned long long enabledOrder_ = 0;
+    // This camera in the engine's list of live ones, which `current` and `insets` read.
+    LiveListing<Camera> live_;
 
     bool drawnAbove(const Camera& other) const {
         return depth > other.depth || (depth == other.depth && enabledOrder_ > other.enabledOrder_);

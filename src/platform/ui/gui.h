@@ -74,6 +74,10 @@ public:
     // the height's ratio, or the width's on a screen narrower than 16:9, so what is laid out
     // in reference pixels keeps its shape and stays on screen at every size.
     float uiScale() const;
+    // Window pixels per pixel of the reference screen's height alone: for drawing that keeps
+    // its size against the HUD's height on wide and narrow screens alike (world labels, the
+    // clock's banners, the minimap's overlay, combat feedback).
+    float heightScale() const { return static_cast<float>(height_) / kReferenceHeight; }
     // `reference` (reference pixels from the top-left corner) in window pixels at uiScale().
     Rect scaled(const Rect& reference) const;
 

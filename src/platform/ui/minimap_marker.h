@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/live_list.h"
 #include "platform/core/type_info.h"
 
 namespace engine {
@@ -33,8 +34,7 @@ public:
     static void describe(TypeInfo<MinimapMarker>& t);
 
 private:
-    void unlist();
-    bool listed_ = false;
+    LiveListing<MinimapMarker> live_;
 };
 
 }  // namespace engine

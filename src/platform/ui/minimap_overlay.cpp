@@ -91,7 +91,7 @@ void MinimapOverlay::onGUI(Gui& gui) {
                            static_cast<float>(gui.screenHeight())};
     const Rect map = mapRect(*camera, screen);
     if (map.width <= 0.f || map.height <= 0.f) return;
-    const float scale = screen.y / kReferenceHeight;
+    const float scale = gui.heightScale();
     const auto inside = [&](glm::vec2 p) {
         return p.x >= map.x && p.x <= map.xMax() && p.y >= map.y && p.y <= map.yMax();
     };

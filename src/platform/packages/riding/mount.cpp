@@ -20,11 +20,6 @@ constexpr float kSeatHeight = 1.4f;       // the seat made when the mount has no
 // How fast it turns at full gallop, as a share of `turnSpeed` (it is 1 up to a trot).
 constexpr float kGallopTurnShare = 0.75f;
 
-// The live mounts of one engine, in the order they came alive: a per-engine record.
-struct LiveMounts {
-    std::vector<Mount*> mounts;
-};
-
 float stepTowards(float from, float to, float maxStep) {
     if (std::abs(to - from) <= maxStep) return to;
     return from + std::copysign(maxStep, to - from);
@@ -58,18 +53,11 @@ void Mount::describe(TypeInfo<Mount>& t) {
 }
 
 const std::vector<Mount*>& Mount::liveMounts(Engine& engine) {
-    return engine.record<LiveMounts>().mounts;
+    return LiveListing<Mount>::of(engine);
 }
 
 Mount::~Mount() {
-    unlist();
-}
-
-void Mount::unlist() {
-    if (!listed_) return;
-    auto& r = engine().record<LiveMounts>().mounts;
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    listed_ = false;
+    live_.leave(*this);
 }
 
 void Mount::awake() {
@@ -91,12 +79,11 @@ void Mount::awake() {
 }
 
 void Mount::onEnable() {
-    if (!listed_) engine().record<LiveMounts>().mounts.push_back(this);
-    listed_ = true;
+    live_.join(*this);
 }
 
 void Mount::onDisable() {
-    unlist();
+    live_.leave(*this);
     coming_ = false;
 }
 

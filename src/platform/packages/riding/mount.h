@@ -26,6 +26,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/live_list.h"
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
 
@@ -82,7 +83,6 @@ private:
     void ridden(float dt, float& targetSpeed, float& turn) const;
     void coming(float dt, float& targetSpeed, float& turn);
     void move(float dt);
-    void unlist();
 
     Ref<Rider> rider_;
     Ref<CharacterController> controller_;
@@ -90,7 +90,7 @@ private:
     float speed_ = 0;
     float verticalSpeed_ = 0;
     bool coming_ = false;
-    bool listed_ = false;
+    LiveListing<Mount> live_;  // this mount in its engine's list, which riders search
     bool reportedNoController_ = false;
 };
 
