@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "client/ui/ui_layout.h"
-#include "platform/ui/ui_events.h"
 
 namespace {
 
@@ -62,16 +61,14 @@ TEST(UiLayout, TheUiScreenMapsOntoTheDrawableAsThePointerPassHitsIt) {
     // Text follows its canvas's factor, like the canvas's rectangles.
     EXPECT_FLOAT_EQ(textPixels(54, 2.f / 3.f, {1280, 720}, {1280, 720}), 36);
 
-    // A window pixel is inside a widget's drawn rectangle exactly when the pointer pass puts
-    // it inside the widget's laid-out rectangle.
-    engine::UiEvents events;
-    events.setScreenSize(800, 600);
+    // A window pixel is inside a widget's drawn rectangle exactly when it is inside the
+    // widget's laid-out rectangle, which the pointer pass hits with window pixels as they come.
     const Rect widget{300, 200, 400, 150};
     const Rect drawn = screenToDrawable(widget, {800, 600}, {800, 600});
     for (const glm::vec2 pixel : std::vector<glm::vec2>{
              {300, 200}, {299.9f, 250}, {699.9f, 250}, {700, 250}, {400, 349.9f}, {400, 350}}) {
         SCOPED_TRACE(testing::Message() << pixel.x << ", " << pixel.y);
-        EXPECT_EQ(drawn.contains(pixel), widget.contains(events.toReference(pixel)));
+        EXPECT_EQ(drawn.contains(pixel), widget.contains(pixel));
     }
 }
 

@@ -52,17 +52,13 @@ void UiEvents::setScreenSize(int width, int height) {
     if (width > 0 && height > 0) screen_ = {width, height};
 }
 
-glm::vec2 UiEvents::toReference(glm::vec2 windowPoint) const {
-    return windowPoint;
-}
-
 void UiEvents::uiEvents(Engine& engine) {
     const Input* input = engine.findService<Input>();
     if (!input) return;
     const bool down = input->getMouseButtonDown(0);
     const bool up = input->getMouseButtonUp(0);
     if (!down && !up) return;
-    const glm::vec2 point = toReference(input->pointerPosition());
+    const glm::vec2 point = input->pointerPosition();
     if (down) pointerDown(engine, point);
     if (up) pointerUp(engine, point);
 }

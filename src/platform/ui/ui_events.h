@@ -49,8 +49,6 @@ public:
     // The window's size in pixels, which pointer positions are given in.
     void setScreenSize(int width, int height);
     glm::ivec2 screenSize() const { return screen_; }
-    // A window point in layout pixels: the same point (layout is in window pixels).
-    glm::vec2 toReference(glm::vec2 windowPoint) const;
 
     // What the pass does for a press or a release at `point`, in screen pixels.
     void pointerDown(Engine& engine, glm::vec2 point);

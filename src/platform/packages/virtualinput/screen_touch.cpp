@@ -5,7 +5,6 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_events.h"
 
 namespace engine {
 
@@ -22,10 +21,6 @@ Rect screenRectOfControl(const Behaviour& control) {
 }
 
 namespace {
-glm::vec2 toReference(const Engine& engine, glm::vec2 windowPoint) {
-    const auto* events = engine.findService<UiEvents>();
-    return events ? events->toReference(windowPoint) : windowPoint;
-}
 bool over(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
 }
@@ -45,13 +40,13 @@ TouchStep ScreenTouch::poll(Engine& engine, const Rect& rect, bool canBegin) {
     if (source_ == Source::Touch) {
         const auto it = std::find_if(touches.begin(), touches.end(),
                                      [&](const Touch& t) { return t.id == touchId_; });
-        if (it != touches.end()) step.point = toReference(engine, it->position);
+        if (it != touches.end()) step.point = it->position;
         if (it == touches.end() || over(it->phase)) {
             source_ = Source::None;
             step.ended = true;
         }
     } else if (source_ == Source::Mouse) {
-        step.point = toReference(engine, input->pointerPosition());
+        step.point = input->pointerPosition();
         if (!input->getMouseButton(0)) {
             source_ = Source::None;
             step.ended = true;
@@ -64,7 +59,7 @@ TouchStep ScreenTouch::poll(Engine& engine, const Rect& rect, bool canBegin) {
                                (t.phase == TouchPhase::Ended && polledLastFrame &&
                                 std::find(seen_.begin(), seen_.end(), t.id) == seen_.end());
             if (!fresh) continue;
-            const glm::vec2 p = toReference(engine, t.position);
+            const glm::vec2 p = t.position;
             if (!rect.contains(p)) continue;
             step.began = true;
             step.point = p;
@@ -77,7 +72,7 @@ TouchStep ScreenTouch::poll(Engine& engine, const Rect& rect, bool canBegin) {
             break;
         }
         if (!step.began && touches.empty() && input->getMouseButtonDown(0)) {
-            const glm::vec2 p = toReference(engine, input->pointerPosition());
+            const glm::vec2 p = input->pointerPosition();
             if (rect.contains(p)) {
                 step.began = true;
                 step.point = p;
