@@ -39,6 +39,7 @@ public:
         co.height = options_.height;
         co.vsync = options_.vsync;
         co.screenshotDir = options_.screenshots;
+        co.drawOnlyScreenshots = options_.drawOnlyScreenshots;
         // Not in the game's log: a windowed run and a headless one write the same log.
         co.faults = &err_;
         client_ = client::Client::open(runtime, index, co, why);
@@ -49,6 +50,7 @@ public:
     bool afterFrame() override { return client_->pumpEvents(); }
 
     void screenshot(std::string_view name) override { client_->requestScreenshot(name); }
+    void toggleOverlay() override { client_->toggleOverlay(); }
 
     void runOnTheClock(std::optional<double> seconds) override {
         engine::Engine& e = *runtime_->engine;
@@ -86,6 +88,9 @@ CLI::App* addPlayCommand(CLI::App& cli, PlayOptions& o) {
                      "Folder for the PNG files of the script's screenshot commands");
     play->add_flag("--headless", o.headless, "Run headless as if there were no display");
     play->add_flag("!--no-vsync", o.vsync, "Draw as fast as possible, not at the display's rate");
+    play->add_flag("--draw-only-screenshots", o.drawOnlyScreenshots,
+                   "Draw only the frames the script saves; play every other frame undrawn")
+        ->needs("--script");
     return play;
 }
 

@@ -30,6 +30,7 @@ struct PlayOptions {
     std::string screenshots;  // folder for the script's screenshots; empty: none taken
     bool headless = false;    // as if there were no display
     bool vsync = true;
+    bool drawOnlyScreenshots = false;  // see client::ClientOptions
 };
 
 CLI::App* addPlayCommand(CLI::App& cli, PlayOptions& options);

@@ -171,6 +171,7 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
         }
         hooks.afterFrame = [frontEnd] { return frontEnd->afterFrame(); };
         hooks.screenshot = [frontEnd](std::string_view name) { frontEnd->screenshot(name); };
+        hooks.toggleOverlay = [frontEnd] { frontEnd->toggleOverlay(); };
     }
     GameSession session(rt, options.frameTime, std::move(hooks));
     e.scenes().loadScene(first);

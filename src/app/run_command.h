@@ -68,6 +68,8 @@ public:
     // Called after every frame of a fixed-step run; false ends it (the window was closed).
     virtual bool afterFrame() = 0;
     virtual void screenshot(std::string_view name) = 0;
+    // F1 in a script: the developer overlay opens or closes.
+    virtual void toggleOverlay() = 0;
     // A run without a script: frames on the wall clock until the window closes, the game
     // quits, or `seconds` of game time have passed (when given).
     virtual void runOnTheClock(std::optional<double> seconds) = 0;

@@ -23,6 +23,8 @@
 //     screenshot menu     the window client saves the next frame it draws as menu.png in its
 //                         screenshot folder (names: letters, digits, '-' and '_'); headless
 //                         runs skip it
+//     tap f1              the window's developer overlay opens (or closes); F1 never reaches
+//                         the game, in a window or headless
 //
 // Keys are named as Input names them ("e", "0", "space", "left shift", "[+]"). An object
 // path is the names of the objects from a root of the scene down, joined by "/"

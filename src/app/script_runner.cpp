@@ -17,6 +17,9 @@ namespace outrider {
 
 using Kind = ScriptCommand::Kind;
 
+// The window's own key (see GameSession::toggleOverlay).
+constexpr std::string_view kOverlayKey = "f1";
+
 GameSession::GameSession(engine::Runtime& runtime, double frameTime, Hooks hooks)
     : runtime_(runtime), frameTime_(frameTime), hooks_(std::move(hooks)) {
     runtime_.engine->scenes().setFinishLoadsEachFrame(true);
@@ -35,6 +38,10 @@ bool GameSession::runFrames(std::uint64_t frames) {
 
 void GameSession::screenshot(std::string_view name) {
     if (hooks_.screenshot) hooks_.screenshot(name);
+}
+
+void GameSession::toggleOverlay() {
+    if (hooks_.toggleOverlay) hooks_.toggleOverlay();
 }
 
 void GameSession::tap(std::string_view key) {
@@ -63,6 +70,9 @@ void ScriptRunner::fail(const Script& script, const ScriptCommand& command,
 
 void ScriptRunner::perform(const Script& script, const ScriptCommand& c) {
     engine::Runtime& rt = session_.runtime();
+    if (c.text == kOverlayKey && (c.kind == Kind::Press || c.kind == Kind::Tap))
+        return session_.toggleOverlay();
+    if (c.text == kOverlayKey && c.kind == Kind::Release) return;
     switch (c.kind) {
         case Kind::Wait:
             session_.runFrames(framesFor(c.seconds, session_.frameTime()));

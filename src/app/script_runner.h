@@ -37,6 +37,8 @@ public:
         std::function<bool()> afterFrame;
         // A script's `screenshot NAME`; headless runs have none and skip the command.
         std::function<void(std::string_view name)> screenshot;
+        // A script's press or tap of F1: the window's developer overlay opens or closes.
+        std::function<void()> toggleOverlay;
     };
 
     // The runtime must outlive the session.
@@ -50,6 +52,10 @@ public:
     bool quit() const;
     double frameTime() const { return frameTime_; }
     void screenshot(std::string_view name);
+    // F1 belongs to the window, as at a real keyboard: it opens and closes the developer
+    // overlay (where there is a window) and never reaches the game, so a script that shows
+    // the overlay writes the same log in a window and headless.
+    void toggleOverlay();
 
     engine::Runtime& runtime() const { return runtime_; }
 

@@ -82,13 +82,18 @@ struct Client::Parts {
         const Clock::time_point start = Clock::now();
         last.simulationMs = std::chrono::duration<double, std::milli>(start - frameStart).count();
         const glm::ivec2 size = window->drawableSize();
+        const bool shown = !options.drawOnlyScreenshots || !screenshots.empty();
         glViewport(0, 0, size.x, size.y);
-        world->draw(*runtime->engine, size);
+        if (shown)
+            world->draw(*runtime->engine, size);
+        else
+            world->keepUp(*runtime->engine, size);
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         ui->build(*runtime->engine, size);
         if (overlay.visible()) overlay.draw(*runtime);
         ImGui::Render();
+        if (!shown) return;
         ui->render(ImGui::GetDrawData(), size);
         saveScreenshots(size);
         // The swap is drawing too: a driver may do the frame's work only when it is shown.
@@ -224,6 +229,10 @@ bool Client::pumpEvents() {
 
 void Client::requestScreenshot(std::string_view name) {
     parts_->screenshots.emplace_back(name);
+}
+
+void Client::toggleOverlay() {
+    parts_->overlay.toggle();
 }
 
 glm::ivec2 Client::drawableSize() const {

@@ -34,6 +34,10 @@ struct ClientOptions {
     std::filesystem::path fontFile;       // empty: the system's DejaVu Sans
     std::filesystem::path screenshotDir;  // where screenshots go; empty: refused
     std::ostream* faults = nullptr;       // screenshots not saved, pictures not drawn; null: stderr
+    // Only frames saved as screenshots are drawn and shown; every other frame is prepared as
+    // usual (the figures' motion, the UI's layout) but not drawn. For making many screenshots
+    // quickly: a software renderer spends almost all of a scripted run drawing.
+    bool drawOnlyScreenshots = false;
 };
 
 // Whether a window can be opened here; `why` says what is missing when not (window.cpp).
@@ -62,6 +66,8 @@ public:
     // The next frame drawn is also saved as `<screenshotDir>/<name>.png`. What goes wrong
     // (no folder given, the file cannot be written) is written to `faults`.
     void requestScreenshot(std::string_view name);
+    // What F1 does at the keyboard: the developer overlay opens or closes.
+    void toggleOverlay();
 
     glm::ivec2 drawableSize() const;
 

@@ -83,6 +83,11 @@ void WorldRenderer::draw(const engine::Engine& engine, glm::ivec2 drawableSize) 
     glViewport(0, 0, drawableSize.x, drawableSize.y);
 }
 
+void WorldRenderer::keepUp(const engine::Engine& engine, glm::ivec2 drawableSize) {
+    if (!world::cameraViews(engine, drawableSize).empty())
+        world::collectDrawList(engine, list_, textures_.get(), &motion_);
+}
+
 void WorldRenderer::drawView(const CameraView& view) {
     const glm::ivec4& px = view.pixels;
     glViewport(px.x, px.y, px.z, px.w);

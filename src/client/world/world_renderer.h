@@ -36,6 +36,9 @@ public:
 
     // Clears the drawable to the sky colour and draws the world (nothing more with no camera).
     void draw(const engine::Engine& engine, glm::ivec2 drawableSize);
+    // What `draw` does short of drawing: the figures' motion (gait phases, wheels) keeps in
+    // step with the game on a frame that is not shown, so the next one drawn is as it would be.
+    void keepUp(const engine::Engine& engine, glm::ivec2 drawableSize);
 
     const world::Lighting& lighting() const { return lighting_; }
 
