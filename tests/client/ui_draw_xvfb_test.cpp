@@ -315,4 +315,36 @@ TEST_F(UiDrawTest, ACanvasForAnotherShapeDrawsSquaresSquareInTheirCorner) {
     EXPECT_EQ(snapshot.widgetAt({730, 125}), nullptr);
 }
 
+// A title: white text far above the UI font's raster size.
+class BigTitle : public engine::Behaviour {
+public:
+    void onGUI(engine::Gui& gui) override {
+        engine::GuiStyle style;
+        style.fontSize = 180;
+        style.alignment = engine::TextAnchor::MiddleCenter;
+        gui.label({0, 150, kWidth, 300}, "OUTRIDER", style);
+    }
+};
+
+// Text drawn at several times the size its glyphs were rasterised at is a blur: wide grey
+// edges around every stroke (drawn from the UI font, this title has 1.5 edge pixels for each
+// white one). A title keeps its edges narrow: from the title font, under half as many.
+TEST_F(UiDrawTest, LargeTextKeepsSharpEdges) {
+    w.make("Title").addComponent<BigTitle>();
+    const Frame frame = draw();
+    const glm::ivec3 background = bytes(glm::vec3(kBackground));
+    int solid = 0, between = 0;
+    for (int y = 150; y < 450; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const glm::ivec3 c = frame.at(x, y);
+            if (near(c, {255, 255, 255}))
+                ++solid;
+            else if (!near(c, background))
+                ++between;
+        }
+    ASSERT_GT(solid, 5000) << "the title is drawn";
+    EXPECT_LT(static_cast<double>(between) / solid, 0.8) << between << " edge pixels, " << solid
+                                                          << " solid";
+}
+
 }  // namespace

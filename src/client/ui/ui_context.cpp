@@ -1,5 +1,6 @@
 #include "client/ui/ui_context.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -18,6 +19,11 @@ namespace fs = std::filesystem;
 // Latin with its accents, and the punctuation that writers type: dashes, curly quotes,
 // the ellipsis.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0};
+// The title font's: Latin-1, which every title so far is written in; it keeps the atlas small.
+constexpr ImWchar kTitleGlyphRanges[] = {0x0020, 0x00FF, 0};
+constexpr char32_t kLastTitleGlyph = 0x00FF;
+// Text this much larger than the UI font's raster is drawn from the title font.
+constexpr float kTitleFontFrom = 1.4f * UiContext::kUiFontPixels;
 
 // Mip levels of the atlas, and the room around each glyph that keeps them apart in the
 // smallest level (8 texels shrink to 1 at level 3).
@@ -96,11 +102,23 @@ bool UiContext::loadFonts(const fs::path& fontFile, std::string* why) {
     config.OversampleV = 1;
     uiFont_ =
         atlas.AddFontFromMemoryTTF(fontData_.data(), size, kUiFontPixels, &config, kGlyphRanges);
-    if (!overlayFont_ || !uiFont_ || !atlas.Build()) {
+    titleFont_ = atlas.AddFontFromMemoryTTF(fontData_.data(), size, kTitleFontPixels, &config,
+                                            kTitleGlyphRanges);
+    if (!overlayFont_ || !uiFont_ || !titleFont_ || !atlas.Build()) {
         atlas.Clear();
         return fail("is not a font Dear ImGui can read");
     }
     return true;
+}
+
+const ImFont& UiContext::fontFor(float pixels, std::string_view text) const {
+    if (pixels < kTitleFontFrom) return *uiFont_;
+    // UTF-8 lead bytes from 0xC4 on start letters past U+00FF.
+    const bool latin1 = std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0xC4;
+    });
+    static_assert(kLastTitleGlyph == 0xFF, "the lead-byte test above assumes Latin-1");
+    return latin1 ? *titleFont_ : *uiFont_;
 }
 
 void UiContext::uploadAtlas() {

@@ -6,6 +6,9 @@
 //   - `uiFont()`: the game's text, rasterised large (kUiFontPixels) and drawn at any size
 //     with ImDrawList::AddText(font, size, ...); the atlas is mipmapped so small text stays
 //     smooth rather than shimmering;
+//   - `titleFont()`: the same face rasterised larger still (kTitleFontPixels), Latin-1 only,
+//     for titles and banners drawn well above kUiFontPixels, which the first would blur;
+//     `fontFor` picks between the two;
 //   - `overlayFont()`: Dear ImGui's default, for the developer overlay's windows.
 // It also makes the GLES renderer of the draw data (imgui_gles_renderer.h).
 //
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/gl/gl.h"
@@ -32,6 +36,7 @@ class UiContext {
 public:
     static constexpr float kUiFontPixels = 48.f;
     static constexpr float kOverlayFontPixels = 15.f;
+    static constexpr float kTitleFontPixels = 112.f;
 
     // Null with `why` when the font file cannot be read or is not a TrueType/OpenType font
     // (the message names the file), or the GL objects cannot be made.
@@ -44,6 +49,10 @@ public:
     ImGuiContext* imgui() const { return context_; }
     ImFont* uiFont() const { return uiFont_; }
     ImFont* overlayFont() const { return overlayFont_; }
+    ImFont* titleFont() const { return titleFont_; }
+    // The font that draws `text` at `pixels` sharpest: the title font for text well above the
+    // UI font's size whose letters it has (Latin-1), else the UI font.
+    const ImFont& fontFor(float pixels, std::string_view text) const;
     GLuint fontTexture() const { return fontTexture_; }
     ui::ImGuiGlesRenderer& renderer() const { return *renderer_; }
 
@@ -56,6 +65,7 @@ private:
     std::vector<unsigned char> fontData_;  // the atlas reads the TTF from here; kept for it
     ImFont* uiFont_ = nullptr;
     ImFont* overlayFont_ = nullptr;
+    ImFont* titleFont_ = nullptr;
     GLuint fontTexture_ = 0;
     std::unique_ptr<ui::ImGuiGlesRenderer> renderer_;
 };

@@ -231,7 +231,7 @@ void UiRenderer::drawLines(ImDrawList& list, float size, std::string_view text, 
                            engine::TextAnchor anchor, float wrapWidth, glm::vec4 colour,
                            std::size_t visibleBytes) {
     if (text.empty() || size <= 0.f || colour.a <= 0.f) return;
-    const ImFont& font = *context_.uiFont();
+    const ImFont& font = context_.fontFor(size, text);
     ui::layoutText(font, size, text, box, anchor, wrapWidth, layout_);
     if (visibleBytes < text.size()) ui::keepVisiblePart(layout_, text, visibleBytes);
     const ImU32 packedColour = packed(colour);
