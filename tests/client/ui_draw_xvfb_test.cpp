@@ -347,4 +347,33 @@ TEST_F(UiDrawTest, LargeTextKeepsSharpEdges) {
                                                           << " solid";
 }
 
+// A label and a fade, as a prompt and the screen fader draw them.
+class PromptAndFade : public engine::Behaviour {
+public:
+    void onGUI(engine::Gui& gui) override {
+        gui.drawRect({100, 100, 200, 100}, {1, 0, 1, 1});
+        gui.drawCover({0, 0, 100, 600}, {0, 0, 0, 1});
+    }
+};
+
+// The GUI pass draws over the HUD's canvases but under a popup's (overGui): a prompt does not
+// show through the pause panel; the fader's cover lies over the popup too.
+TEST_F(UiDrawTest, PopupsLieOverTheGuiAndTheFaderOverThem) {
+    engine::GameObject& hud = w.make("HUD");
+    hud.addComponent<engine::Canvas>().referenceResolution = {kWidth, kHeight};
+    image("Panel", hud, {0, 0, 800, 600}, {0, 1, 0, 1});
+    engine::GameObject& popup = w.make("Popup");
+    auto& popupCanvas = popup.addComponent<engine::Canvas>();
+    popupCanvas.referenceResolution = {kWidth, kHeight};
+    popupCanvas.sortingOrder = 10;
+    popupCanvas.overGui = true;
+    image("Pause", popup, {0, 150, 800, 300}, {0, 0, 1, 1});
+    w.make("Prompt").addComponent<PromptAndFade>();
+    const Frame frame = draw();
+    EXPECT_TRUE(near(frame.at(200, 120), {255, 0, 255})) << "the prompt over the HUD";
+    EXPECT_TRUE(near(frame.at(200, 180), {0, 0, 255})) << "the popup over the prompt";
+    EXPECT_TRUE(near(frame.at(50, 180), {0, 0, 0})) << "the fade over the popup";
+    EXPECT_TRUE(near(frame.at(400, 500), {0, 255, 0}));
+}
+
 }  // namespace

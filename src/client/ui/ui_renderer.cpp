@@ -126,7 +126,23 @@ void UiRenderer::build(const engine::Engine& engine, glm::ivec2 drawableSize) {
     const auto* events = engine.findService<engine::UiEvents>();
     const engine::Selectable* held = events ? events->pressedWidget() : nullptr;
     snapshot_.take(engine);
+    // The canvases, the GUI pass's drawing, the popups' canvases over it, the open lists, and
+    // last the GUI's covers (the fader) over everything.
+    const auto* pass = engine.findService<engine::GuiPass>();
+    const std::span<const engine::GuiCommand> commands =
+        pass ? pass->gui().commands() : std::span<const engine::GuiCommand>();
+    drawGraphics(frame, held, false);
+    for (const engine::GuiCommand& command : commands)
+        if (!command.cover) drawCommand(frame, command);
+    drawGraphics(frame, held, true);
+    for (const engine::Dropdown* open : snapshot_.openLists()) drawOpenList(frame, *open);
+    for (const engine::GuiCommand& command : commands)
+        if (command.cover) drawCommand(frame, command);
+}
+
+void UiRenderer::drawGraphics(const Frame& frame, const engine::Selectable* held, bool overGui) {
     for (const engine::VisibleGraphic& shown : snapshot_.graphics()) {
+        if (shown.overGui != overGui) continue;
         const engine::Graphic& graphic = *shown.graphic;
         glm::vec4 colour = graphic.color * ui::lookTint(lookOf(graphic, held));
         colour.a *= graphic.fadeAlpha();
@@ -136,11 +152,6 @@ void UiRenderer::build(const engine::Engine& engine, glm::ivec2 drawableSize) {
         else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic))
             drawText(frame, *text, shown.rect, shown.scale, colour);
     }
-    for (const engine::Dropdown* open : snapshot_.openLists()) drawOpenList(frame, *open);
-
-    if (const auto* pass = engine.findService<engine::GuiPass>())
-        for (const engine::GuiCommand& command : pass->gui().commands())
-            drawCommand(frame, command);
 }
 
 void UiRenderer::render(ImDrawData* data, glm::ivec2 drawableSize) {

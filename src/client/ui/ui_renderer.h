@@ -8,8 +8,8 @@
 // window, so the developer overlay stays on top of the game's UI.
 //
 // What `build` draws, in order (later on top):
-//   - each visible graphic of `UiSnapshot` (back to front), its reference rectangle stretched
-//     per axis onto the drawable as the pointer pass maps it (ui_layout.h):
+//   - each visible graphic of `UiSnapshot` (back to front) on the canvases not marked `overGui`,
+//     at the rectangle the pointer pass hit-tests (ui_layout.h):
 //       Image: a plain colour rectangle, or its sprite tinted by the colour; a Filled image
 //         shows the part its fill amount leaves (radial fills are cut here, as a fan);
 //       Text: its font size follows the screen's height; it wraps at its rectangle's width,
@@ -18,15 +18,19 @@
 //     that belongs to a widget (the first live button, toggle or drop-down on its object or
 //     above it, the one a press on it reaches) shows the widget's state: dimmed while not
 //     interactable, darker while held down;
-//   - open drop-down lists, on top: one row per option where the pointer pass hit-tests it
+//   - the GUI pass's labels, textures and rectangles, in window (drawable) pixels, except its
+//     covers;
+//   - the graphics of the canvases marked `overGui` (the popups, with their dim), the same way;
+//   - open drop-down lists: one row per option where the pointer pass hit-tests it
 //     (Dropdown::itemRect), in the drop-down's own colour, the selected row darker, the
 //     option text styled like the list's item label (else the caption);
-//   - the GUI pass's labels, textures and rectangles, in window (drawable) pixels.
+//   - the GUI pass's covers (the screen fader), over everything.
 // Sprites and GUI textures are image assets by content name (texture_cache.h); one that
 // cannot be used is reported once and draws as its plain colour.
 //
 // Main thread; the GL context current and the UiContext alive for its whole life.
 #include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +49,7 @@ class Engine;
 struct GuiCommand;
 class Dropdown;
 class Image;
+class Selectable;
 class Text;
 namespace content {
 class ContentIndex;
@@ -76,6 +81,8 @@ public:
 
 private:
     struct Frame;
+    // The snapshot's graphics of the canvases drawn under (or, with `overGui`, over) the GUI.
+    void drawGraphics(const Frame& frame, const engine::Selectable* held, bool overGui);
     void drawImage(const Frame& frame, const engine::Image& image, const engine::Rect& rect,
                    glm::vec4 colour);
     void drawText(const Frame& frame, const engine::Text& text, const engine::Rect& rect,

@@ -38,6 +38,7 @@ void Canvas::describe(TypeInfo<Canvas>& t) {
         .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("fitSafeArea", &Canvas::fitSafeArea)
+        .field("overGui", &Canvas::overGui)
         .rule(checkScaler)
         .rule(checkControlOverlaps);
 }

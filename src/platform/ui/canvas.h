@@ -24,6 +24,10 @@
 // On the reference screen every mode gives 1, which is the look the layouts were made for.
 // A nested canvas takes its root canvas's factor and place.
 //
+// What behaviours draw in `onGUI` (gui.h: prompts, world labels, the minimap's frame, the status
+// box) lies over every canvas except the root canvases marked `overGui`: popups, whose dim and
+// panels put the game under them. The GUI's covers (the screen fader) lie over those too.
+//
 // A `RectTransform`, beside an object's Transform, places the object's rectangle inside its
 // parent's rectangle; its offsets are in canvas units (screen pixels divided by the factor):
 //   - the anchors are fractions of the parent's rectangle: (0, 0) its top-left corner,
@@ -68,6 +72,7 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0.f;
     bool fitSafeArea = false;
+    bool overGui = false;
 
     // Screen pixels per canvas unit on `screen`.
     float scaleFactor(glm::vec2 screen) const;

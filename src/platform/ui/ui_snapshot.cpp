@@ -26,7 +26,8 @@ void UiSnapshot::take(const Engine& engine) {
     const UiScreen screen = uiScreenOf(engine);
     for (const Root& r : roots_) {
         const Canvas& canvas = *canvasOn(*r.object);
-        gather(*r.object, canvas.rootRect(screen), canvas.scaleFactor(screen.size), true);
+        gather(*r.object, canvas.rootRect(screen), canvas.scaleFactor(screen.size), true,
+               canvas.overGui);
     }
 }
 
@@ -41,7 +42,8 @@ void UiSnapshot::findRoots(GameObject& object) {
     for (std::size_t i = 0; i < t.childCount(); ++i) findRoots(t.child(i)->gameObject());
 }
 
-void UiSnapshot::gather(GameObject& object, const Rect& parent, float scale, bool isRoot) {
+void UiSnapshot::gather(GameObject& object, const Rect& parent, float scale, bool isRoot,
+                        bool overGui) {
     if (!object.activeInHierarchy()) return;
     if (const Canvas* nested = canvasOn(object); !isRoot && nested && !nested->enabled()) return;
     Rect rect = parent;
@@ -49,14 +51,14 @@ void UiSnapshot::gather(GameObject& object, const Rect& parent, float scale, boo
         rect = rt->rectIn(parent, scale);
     for (const auto& c : object.components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-            if (g->isActiveAndEnabled()) graphics_.push_back({g, rect, scale});
+            if (g->isActiveAndEnabled()) graphics_.push_back({g, rect, scale, overGui});
         } else if (auto* d = dynamic_cast<Dropdown*>(c.get())) {
             if (d->isExpanded() && d->isActiveAndEnabled()) openLists_.push_back(d);
         }
     }
     const Transform& t = object.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i)
-        gather(t.child(i)->gameObject(), rect, scale, false);
+        gather(t.child(i)->gameObject(), rect, scale, false, overGui);
 }
 
 Selectable* UiSnapshot::widgetAt(glm::vec2 point) const {

@@ -26,6 +26,7 @@ struct VisibleGraphic {
     Graphic* graphic;
     Rect rect;    // screen pixels
     float scale;  // screen pixels per canvas unit (text sizes are in canvas units)
+    bool overGui = false;  // its root canvas is drawn over the immediate-mode GUI (canvas.h)
 };
 
 class UiSnapshot {
@@ -48,7 +49,7 @@ private:
         int sortingOrder;
     };
     void findRoots(GameObject& object);
-    void gather(GameObject& object, const Rect& parent, float scale, bool isRoot);
+    void gather(GameObject& object, const Rect& parent, float scale, bool isRoot, bool overGui);
 
     std::vector<Root> roots_;
     std::vector<VisibleGraphic> graphics_;
