@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -96,6 +97,8 @@ void MinimapOverlay::onGUI(Gui& gui) {
         return p.x >= map.x && p.x <= map.xMax() && p.y >= map.y && p.y <= map.yMax();
     };
 
+    // The markers and the arrow move over the map; the frame and its badge stay put.
+    std::optional<Gui::Placing> tracking(std::in_place, gui, GuiPlacement::Tracking);
     for (const MinimapMarker* marker : MinimapMarker::live(engine())) {
         auto at = onMap(*camera, marker->transform().position(), screen);
         if (!at) continue;
@@ -131,6 +134,7 @@ void MinimapOverlay::onGUI(Gui& gui) {
         }
     }
 
+    tracking.reset();
     // The frame, outside the map so it hides none of it, and north on its top edge.
     const float f = std::max(2.f, frameWidth * scale);
     gui.drawRect({map.x - f, map.y - f, map.width + 2 * f, f}, frameColor);
@@ -141,7 +145,7 @@ void MinimapOverlay::onGUI(Gui& gui) {
     const Rect north{map.x + map.width / 2 - badge / 2, map.y - f - badge / 2, badge, badge};
     gui.drawRect(north, frameColor);
     GuiStyle style;
-    style.fontSize = std::max(1, static_cast<int>(std::lround(26.f * scale)));
+    style.fontSize = std::max(1, static_cast<int>(std::lround(28.f * scale)));
     style.alignment = TextAnchor::MiddleCenter;
     style.textColor = {1.f, 1.f, 1.f, 1.f};
     gui.label(north, "N", style);
