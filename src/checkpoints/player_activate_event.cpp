@@ -138,7 +138,8 @@ void PlayerActivateEvent::onGUI(engine::Gui& gui) {
         backingRect(promptRect(gui.screenWidth(), gui.screenHeight()), text.size(), style);
     // On a touch screen the Talk button does what the key does: the prompt stands over it as
     // its caption, clear of it and of the screen's edge at every size.
-    if (const engine::Button* talk = talkButton.get(); talk && talk->gameObject().activeInHierarchy())
+    if (const engine::Button* talk = talkButton.get();
+        talk && talk->gameObject().activeInHierarchy())
         plate = overButton(plate, engine::screenRectOf(talk->gameObject()),
                            kPromptGapOverTalk * engine::canvasScaleOf(talk->gameObject()));
     gui.drawRect(plate, backingColor);

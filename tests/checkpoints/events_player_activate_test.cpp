@@ -160,9 +160,7 @@ TEST(PlayerActivateEvent, PromptRectangleAndTextFollowTheScreenAndKey) {
 // by 16 of its canvas units, on every screen: it reads as the button's caption and never
 // covers it.
 TEST(PlayerActivateEvent, PromptStandsOverTheTalkButton) {
-    const struct {
-        int width, height;
-    } screens[] = {{1920, 1080}, {1024, 768}, {2400, 1080}};
+    const struct { int width, height; } screens[] = {{1920, 1080}, {1024, 768}, {2400, 1080}};
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.width);
         Yard y;

@@ -78,8 +78,8 @@ protected:
                 // A backdrop or a dimmer covers the screen on purpose.
                 const bool backdrop = inside(ui.safeArea, r);
                 if (!backdrop && !inside(r, ui.safeArea))
-                    out.push_back("outside the safe area " + show(ui.safeArea) + ": " +
-                                  pathOf(o) + " " + show(r));
+                    out.push_back("outside the safe area " + show(ui.safeArea) + ": " + pathOf(o) +
+                                  " " + show(r));
                 const auto* text = dynamic_cast<const engine::Text*>(g);
                 if (!text || text->text.empty()) continue;
                 const float size = static_cast<float>(text->fontSize) * engine::canvasScaleOf(o);
@@ -87,9 +87,9 @@ protected:
                     font.layout(size, text->text, r, text->alignment, r.width);
                 if (layout.size.x > r.width + 0.5f || layout.size.y > r.height + 0.5f) {
                     std::ostringstream s;
-                    s << "text does not fit: " << pathOf(o) << " '" << text->text << "' at "
-                      << size << " px needs " << layout.size.x << " x " << layout.size.y
-                      << " in " << show(r);
+                    s << "text does not fit: " << pathOf(o) << " '" << text->text << "' at " << size
+                      << " px needs " << layout.size.x << " x " << layout.size.y << " in "
+                      << show(r);
                     out.push_back(s.str());
                 }
             }
@@ -113,9 +113,10 @@ TEST_F(UiFitsEveryScreen, EveryCanvasOfEverySceneFitsPhonesAndTablets) {
             for (const engine::Text* text : root->getComponentsInChildren<engine::Text>(true))
                 if (!text->text.empty() &&
                     static_cast<float>(text->fontSize) < clienttest::kSmallestReadText)
-                    ADD_FAILURE() << scene->name << ": text too small to read: "
-                                  << pathOf(text->gameObject()) << " '" << text->text << "' at "
-                                  << text->fontSize << " canvas units";
+                    ADD_FAILURE() << scene->name
+                                  << ": text too small to read: " << pathOf(text->gameObject())
+                                  << " '" << text->text << "' at " << text->fontSize
+                                  << " canvas units";
         for (const Screen& screen : kScreens)
             for (const std::string& fault : faults(e, screen))
                 ADD_FAILURE() << scene->name << " at " << where(screen) << ": " << fault;

@@ -96,9 +96,8 @@ GameFont::GameFont() {
     if (font_ && !atlas_.Build()) font_ = nullptr;
 }
 
-const client::ui::TextLayout& GameFont::layout(float pixels, std::string_view text,
-                                               const Rect& box, engine::TextAnchor anchor,
-                                               float wrapWidth) {
+const client::ui::TextLayout& GameFont::layout(float pixels, std::string_view text, const Rect& box,
+                                               engine::TextAnchor anchor, float wrapWidth) {
     client::ui::layoutText(*font_, pixels, text, box, anchor, wrapWidth, layout_);
     return layout_;
 }
@@ -127,9 +126,8 @@ std::vector<std::string> guiFaults(engine::Engine& e, GameFont& font) {
         if (c.kind == engine::GuiCommandKind::Label) {
             if (c.text.empty() || c.style.textColor.a <= 0.f) continue;
             const float size = static_cast<float>(c.style.fontSize);
-            const client::ui::TextLayout& laid =
-                font.layout(size, c.text, c.rect, c.style.alignment,
-                            c.style.wordWrap ? c.rect.width : 0.f);
+            const client::ui::TextLayout& laid = font.layout(
+                size, c.text, c.rect, c.style.alignment, c.style.wordWrap ? c.rect.width : 0.f);
             where = inkOf(laid);
             if (laid.size.x > c.rect.width + 0.5f || laid.size.y > c.rect.height + 0.5f) {
                 std::ostringstream s;
@@ -139,8 +137,8 @@ std::vector<std::string> guiFaults(engine::Engine& e, GameFont& font) {
             }
             if (size < readable - 0.5f) {
                 std::ostringstream s;
-                s << "text too small to read: " << describe(c) << " at " << size
-                  << " px, under " << readable << " px";
+                s << "text too small to read: " << describe(c) << " at " << size << " px, under "
+                  << readable << " px";
                 out.push_back(s.str());
             }
         } else if (c.color.a <= 0.f || c.rect.width <= 0.f || c.rect.height <= 0.f) {
@@ -152,8 +150,8 @@ std::vector<std::string> guiFaults(engine::Engine& e, GameFont& font) {
                                                                    : std::string()));
         for (const VisibleControl& control : controls)
             if (overlap(where, control.rect))
-                out.push_back("on a control: " + describe(c) + " meets " +
-                              pathOf(*control.object) + " " + show(control.rect));
+                out.push_back("on a control: " + describe(c) + " meets " + pathOf(*control.object) +
+                              " " + show(control.rect));
     }
     return out;
 }
