@@ -121,7 +121,8 @@ std::vector<std::string> guiFaults(engine::Engine& e, GameFont& font) {
     const std::vector<VisibleControl> controls = visibleControls(e);
 
     for (const engine::GuiCommand& c : pass->gui().commands()) {
-        if (c.placement != engine::GuiPlacement::Screen || c.cover) continue;
+        if (c.placement == engine::GuiPlacement::Tint || c.cover) continue;
+        const bool fixed = c.placement == engine::GuiPlacement::Screen;
         Rect where = c.rect;
         if (c.kind == engine::GuiCommandKind::Label) {
             if (c.text.empty() || c.style.textColor.a <= 0.f) continue;
@@ -144,6 +145,8 @@ std::vector<std::string> guiFaults(engine::Engine& e, GameFont& font) {
         } else if (c.color.a <= 0.f || c.rect.width <= 0.f || c.rect.height <= 0.f) {
             continue;
         }
+        // Where something that moves lands is not the layout's to judge.
+        if (!fixed) continue;
         if (!inside(where, ui.safeArea))
             out.push_back("outside the safe area " + show(ui.safeArea) + ": " + describe(c) +
                           (c.kind == engine::GuiCommandKind::Label ? ", its text at " + show(where)

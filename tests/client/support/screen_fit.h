@@ -63,11 +63,11 @@ private:
 // The rectangle the laid-out text covers (its ink, near enough: line boxes, not glyph outlines).
 engine::Rect inkOf(const client::ui::TextLayout& layout);
 
-// What is wrong with the screen-fixed commands of the engine's last GUI pass (gui.h,
-// GuiPlacement::Screen) on its screen now: each one that leaves the safe area or lies on a
-// visible control, and each label whose text does not fit its rectangle or is smaller than a
-// player can read. A label is judged by where its text lands; rectangles and textures by their
-// own rectangle.
+// What is wrong with the engine's last GUI pass (gui.h) on its screen now: each screen-fixed
+// command (GuiPlacement::Screen) that leaves the safe area or lies on a visible control, and
+// each label, screen-fixed or tracking, whose text does not fit its rectangle or is smaller
+// than a player can read. A label is placed by where its text lands; rectangles and textures by
+// their own rectangle. Tints and covers are not judged.
 std::vector<std::string> guiFaults(engine::Engine& e, GameFont& font);
 
 }  // namespace clienttest
