@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -125,20 +126,23 @@ TEST_F(UiFitsEveryScreen, EveryCanvasOfEverySceneFitsPhonesAndTablets) {
 
 // A state of the gameplay scene where behaviours draw on the GUI pass: a shipped level script
 // played up to one of its screenshots (the scripts are kept winning their levels, so the
-// states stay reachable), and a text that shows there, so a state that is no longer reached
+// states stay reachable), then, for a state no script stops at, some seconds more with the
+// player standing still; and a text that shows there, so a state that is no longer reached
 // fails instead of passing with nothing drawn.
 struct GuiState {
     const char* name;
     const char* script;      // under content/scripts
-    const char* screenshot;  // the script's screenshot at that state
+    const char* screenshot;  // the script's screenshot at or before that state
+    double thenSeconds;      // played on from the screenshot, nobody touching anything
     const char* shows;       // a GUI label that contains this text is drawn there
 };
 const GuiState kGuiStates[] = {
-    {"level running, status box and clock", "level-1.txt", "03-actionbutton", "Health"},
-    {"facing someone to talk to, the prompt over Talk", "level-3.txt", "03-talk", "Check"},
-    {"beside the car", "level-6.txt", "03-sitincar", "Get in"},
-    {"out of the car, a new objective's time", "level-6.txt", "04-getoutofcar", "New time"},
-    {"a fight", "level-8.txt", "02b-fight", "Health"},
+    {"level running, status box and clock", "level-1.txt", "03-actionbutton", 0, "Health"},
+    {"facing someone to talk to, the prompt over Talk", "level-3.txt", "03-talk", 0, "Check"},
+    {"beside the car", "level-6.txt", "03-sitincar", 0, "Get in"},
+    {"out of the car, a new objective's time", "level-6.txt", "04-getoutofcar", 0, "New time"},
+    {"the clock run out beside the car", "level-6.txt", "03-sitincar", 26.5, "Time's up"},
+    {"a fight", "level-8.txt", "02b-fight", 0, "Health"},
 };
 
 bool drawsLabelWith(const engine::Engine& e, std::string_view text) {
@@ -151,6 +155,8 @@ bool drawsLabelWith(const engine::Engine& e, std::string_view text) {
 }
 
 class GuiFitsEveryScreen : public testing::TestWithParam<GuiState> {};
+
+constexpr double kFrame = 1.0 / 60.0;
 
 TEST_P(GuiFitsEveryScreen, WhatTheGameDrawsFitsPhonesAndTablets) {
     const GuiState& state = GetParam();
@@ -169,9 +175,11 @@ TEST_P(GuiFitsEveryScreen, WhatTheGameDrawsFitsPhonesAndTablets) {
     hooks.screenshot = [&](std::string_view name) {
         if (reached || name != state.screenshot) return;
         reached = true;
+        for (std::uint64_t i = outrider::framesFor(state.thenSeconds, kFrame); i > 0; --i)
+            e.runFrame(kFrame);
         for (const Screen& screen : kScreens) {
             engine::setUiScreenSize(e, screen.width, screen.height);
-            e.runFrame(1.0 / 60.0);
+            e.runFrame(kFrame);
             EXPECT_TRUE(drawsLabelWith(e, state.shows))
                 << state.name << " at " << where(screen) << ": nothing shows '" << state.shows
                 << "'";
@@ -180,7 +188,7 @@ TEST_P(GuiFitsEveryScreen, WhatTheGameDrawsFitsPhonesAndTablets) {
                               << ") at " << where(screen) << ": " << fault;
         }
     };
-    outrider::GameSession session(made.rt, 1.0 / 60.0, std::move(hooks));
+    outrider::GameSession session(made.rt, kFrame, std::move(hooks));
     outrider::ScriptRunner runner(session);
     runner.run(script);
     EXPECT_TRUE(reached) << state.script << " never reached its screenshot " << state.screenshot;
@@ -191,6 +199,7 @@ TEST_P(GuiFitsEveryScreen, WhatTheGameDrawsFitsPhonesAndTablets) {
 std::string stateName(const testing::TestParamInfo<GuiState>& state) {
     std::string name = state.param.script;
     name = name.substr(0, name.find('.')) + "_" + state.param.screenshot;
+    if (state.param.thenSeconds > 0) name += "_later";
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
