@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/input/key_names.h"
 #include "platform/packages/rpg/event_activator.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 
 namespace outrider {
@@ -24,6 +25,9 @@ constexpr int kMaxSeeThrough = 8;
 // A glyph of the UI font is about this many font sizes wide on average; the backing leaves
 // half a font size either side of the text.
 constexpr float kGlyphWidth = 0.62f;
+// The room between the prompt's plate and the Talk button under it, in the button's canvas
+// units.
+constexpr float kPromptGapOverTalk = 16.f;
 
 bool isKeyName(const std::string& key) {
     return engine::keyIndex(key) >= 0;
@@ -126,13 +130,26 @@ void PlayerActivateEvent::OnTalk() {
 
 void PlayerActivateEvent::onGUI(engine::Gui& gui) {
     if (!showUi || eventsFrozen()) return;
-    const engine::Rect prompt = promptRect(gui.screenWidth(), gui.screenHeight());
     const std::string text = promptText();
     engine::GuiStyle style = textStyle;
     style.fontSize = std::max(
         1, static_cast<int>(std::lround(static_cast<float>(textStyle.fontSize) * gui.uiScale())));
-    gui.drawRect(backingRect(prompt, text.size(), style), backingColor);
-    gui.label(prompt, text, style);
+    engine::Rect plate =
+        backingRect(promptRect(gui.screenWidth(), gui.screenHeight()), text.size(), style);
+    // On a touch screen the Talk button does what the key does: the prompt stands over it as
+    // its caption, clear of it and of the screen's edge at every size.
+    if (const engine::Button* talk = talkButton.get();
+        talk && talk->gameObject().activeInHierarchy())
+        plate = overButton(plate, engine::screenRectOf(talk->gameObject()),
+                           kPromptGapOverTalk * engine::canvasScaleOf(talk->gameObject()));
+    gui.drawRect(plate, backingColor);
+    gui.label(plate, text, style);
+}
+
+engine::Rect PlayerActivateEvent::overButton(const engine::Rect& plate, const engine::Rect& button,
+                                             float gap) {
+    return {button.center().x - plate.width / 2.f, button.y - gap - plate.height, plate.width,
+            plate.height};
 }
 
 engine::Rect PlayerActivateEvent::backingRect(const engine::Rect& prompt, std::size_t textLength,

@@ -53,8 +53,13 @@ public:
     std::string promptText() const { return "[" + triggerKey + "] Check"; }
     static engine::Rect promptRect(int screenWidth, int screenHeight);
     // The backing behind the prompt: the prompt's rectangle, widened to the text in `style`.
+    // The text is drawn centred in it.
     static engine::Rect backingRect(const engine::Rect& prompt, std::size_t textLength,
                                     const engine::GuiStyle& style);
+    // `plate` moved to stand centred over `button`, `gap` pixels above it: where the prompt
+    // goes while the Talk button shows.
+    static engine::Rect overButton(const engine::Rect& plate, const engine::Rect& button,
+                                   float gap);
 
     // The first collider the ray meets within `checkDistance`, seeing through the colliders
     // of `player`'s hierarchy; empty when it meets none (or there is no physics).

@@ -160,6 +160,7 @@ void CombatFeedbackC::onGUI(engine::Gui& gui) {
         constexpr int kSteps = 6;
         const float step = 0.11f * h / kSteps;
         const glm::vec4 red{0.85f, 0.04f, 0.02f, 0.13f * hurt};
+        const engine::Gui::Placing tint(gui, engine::GuiPlacement::Tint);
         for (int i = 1; i <= kSteps; ++i) {
             const float t = step * static_cast<float>(i);
             gui.drawRect({0.f, 0.f, w, t}, red);
@@ -176,6 +177,8 @@ void CombatFeedbackC::onGUI(engine::Gui& gui) {
     const engine::Camera* camera = engine::Camera::current(engine());
     if (!camera) return;
     const glm::vec2 screen{w, h};
+    // The bars stand over wolves and the crosshair on the aim point: both move.
+    const engine::Gui::Placing tracking(gui, engine::GuiPlacement::Tracking);
 
     for (const Bar& bar : bars_) {
         const auto at = engine::worldToScreen(*camera, bar.anchor, screen);

@@ -152,9 +152,18 @@ void HealthBarC::onGUI(engine::Gui& gui) {
     const float expLength = barLength(exp, maxExp, barMultiply);
     const auto bar = static_cast<float>(barHeight);
     const auto expHeight = static_cast<float>(expBarHeight);
-    const float scale = gui.uiScale();
-    auto at = [&gui](glm::vec2 corner, float width, float height) {
-        return gui.scaled({corner.x, corner.y, width, height});
+    // On a canvas (the HUD's) the panel is laid out in that canvas's rectangle at its scale,
+    // so it keeps to the safe area and scales with the HUD; elsewhere, from the screen's corner
+    // at the GUI's scale.
+    engine::Rect area{};
+    float scale = gui.uiScale();
+    if (const auto* canvas = gameObject().getComponentInParent<engine::Canvas>()) {
+        area = engine::screenRectOf(canvas->gameObject());
+        scale = engine::canvasScaleOf(gameObject());
+    }
+    auto at = [&area, scale](glm::vec2 corner, float width, float height) {
+        return engine::Rect{area.x + corner.x * scale, area.y + corner.y * scale, width * scale,
+                            height * scale};
     };
 
     gui.texture(

@@ -5,10 +5,12 @@
 // mana bars. Everything shown is read from the player's CharacterStatus on each pass; the
 // panel keeps no game state of its own.
 //
-// Positions, sizes and font sizes are pixels of the 1920 x 1080 reference screen, drawn at the
-// GUI's one scale factor (Gui::uiScale), so the panel keeps its share of the screen at every
-// size, like the HUD around it; at 1920 x 1080 they are window pixels. The fader covers the
-// panel like the rest of the screen, and the panel is put away with the HUD: it draws nothing
+// Positions, sizes and font sizes are canvas units of the canvas the panel sits on (the HUD's,
+// laid out in the safe area), from that canvas's top-left corner at its scale, so the panel
+// keeps clear of rounded corners and notches and scales with the HUD around it. Off a canvas
+// they are pixels of the 1920 x 1080 reference screen from the screen's corner, drawn at the
+// GUI's one scale factor (Gui::uiScale); at 1920 x 1080 they are window pixels. The fader covers
+// the panel like the rest of the screen, and the panel is put away with the HUD: it draws nothing
 // while a Canvas on its own object is disabled, or while `hiddenUnder` (the popup canvas, which
 // dims the screen under its panels) is enabled.
 //

@@ -67,6 +67,7 @@ void WorldLabelC::onGUI(engine::Gui& gui) {
             at->pixel.y <= (r.y + r.w) * screen.y + fontSize)
             return;
     }
+    const engine::Gui::Placing tracking(gui, engine::GuiPlacement::Tracking);
     const float scale = gui.heightScale();
     const int big = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
     const int small = std::max(1, static_cast<int>(std::lround(kCaptionFontSize * scale)));

@@ -67,7 +67,10 @@ void LevelManager::onGUI(engine::Gui& gui) {
     if (timeUp_) {
         const float height = 160.f * scale;
         const engine::Rect band{0.f, gui.screenHeight() * 0.38f - height / 2, width, height};
-        gui.drawRect(band, {0.f, 0.f, 0.f, 0.45f});
+        {
+            const engine::Gui::Placing tint(gui, engine::GuiPlacement::Tint);
+            gui.drawRect(band, {0.f, 0.f, 0.f, 0.45f});
+        }
         gui.shadowedLabel(band, kTimeUpText, static_cast<int>(std::lround(96.f * scale)),
                           kTimeUpColour);
         return;

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "checkpoints/cutscene_cameras.h"
+#include "combat/health_bar_c.h"
 #include "mission/hud_popup_manager.h"
 #include "platform/anim/animator.h"
+#include "platform/packages/rpg/character_status.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/gui.h"
 #include "platform/ui/selectable.h"
 #include "test_world.h"
 
@@ -55,6 +58,13 @@ struct Rig {
     }
     glm::vec3 position() const { return object.transform().position(); }
 };
+
+// Whether the last GUI pass drew a label saying `text`.
+bool drawsLabel(const TestWorld& w, const std::string& text) {
+    for (const engine::GuiCommand& c : w.gui().commands())
+        if (c.kind == engine::GuiCommandKind::Label && c.text == text) return true;
+    return false;
+}
 
 GameObject& point(TestWorld& w, const std::string& name, glm::vec3 at) {
     GameObject& o = w.make(name);
@@ -177,8 +187,9 @@ TEST(LevelStartCutscene, ItsCameraDoesNotPassThroughTrees) {
     EXPECT_NEAR(std::hypot(rig.position().x, rig.position().z), 8.f, 1e-2f);
 }
 
-// While a cutscene runs the gameplay HUD and the minimap are off and, for a skippable one, the skip
-// button is on; the button ends the camera work and the HUD comes back.
+// While a cutscene runs the gameplay HUD (the player's status box on the GUI pass with it) and
+// the minimap are off and, for a skippable one, the skip button is on; the button ends the
+// camera work and the HUD comes back.
 TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
     for (const bool skippable : {false, true}) {
         SCOPED_TRACE(skippable);
@@ -188,6 +199,10 @@ TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
         auto& hud = manager.addComponent<outrider::HUD_PopupManager>();
         GameObject& hudObject = w.make("HUD");
         hud.HUD = hudObject.addComponent<engine::Canvas>();
+        GameObject& player = w.make("Player");
+        player.setTag("Player");
+        player.addComponent<engine::CharacterStatus>();
+        hudObject.addComponent<outrider::HealthBarC>().healthLabel = "Health";
         GameObject& pop = w.make("PopCanvas");
         pop.addComponent<engine::Canvas>();
         GameObject& skip = w.make("Skip", &pop);
@@ -201,10 +216,12 @@ TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
         rig.cut.setEnabled(false);
         w.step();
         ASSERT_TRUE(hud.HUD->enabled());
+        ASSERT_TRUE(drawsLabel(w, "Health"));
 
         rig.cut.setEnabled(true);
         w.step();
         EXPECT_FALSE(hud.HUD->enabled());
+        EXPECT_FALSE(drawsLabel(w, "Health"));
         EXPECT_FALSE(minimap.enabled());
         EXPECT_EQ(skip.activeSelf(), skippable);
         if (skippable) {
@@ -217,6 +234,7 @@ TEST(LevelStartCutscene, HidesTheHudAndItsSkipButtonEndsIt) {
             w.step();
         }
         EXPECT_TRUE(hud.HUD->enabled());
+        EXPECT_TRUE(drawsLabel(w, "Health"));
         EXPECT_TRUE(minimap.enabled());
         EXPECT_FALSE(skip.activeSelf());
     }

@@ -14,7 +14,9 @@
 #include "platform/packages/rpg/event_sequencer.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/colliders.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_types.h"
 #include "test_world.h"
 
@@ -108,6 +110,8 @@ TEST(PlayerActivateEvent, PromptAndKeyFollowWhatTheRayMeets) {
     }
 }
 
+// Without a Talk button the prompt's plate spans its rectangle at the bottom centre, widened to
+// the text, which is drawn centred in the plate.
 TEST(PlayerActivateEvent, PromptRectangleAndTextFollowTheScreenAndKey) {
     struct Case {
         int width, height;
@@ -131,22 +135,58 @@ TEST(PlayerActivateEvent, PromptRectangleAndTextFollowTheScreenAndKey) {
         y.chest(1.f);
         y.w.step(2);
 
-        const auto labels = y.labels();
-        ASSERT_EQ(labels.size(), 1u);
-        EXPECT_EQ(labels[0].rect, c.rect);
-        EXPECT_EQ(labels[0].text, c.text);
-        EXPECT_EQ(labels[0].style.fontSize, c.fontSize);
-        // A dark backing under the text, drawn first, spanning the label and the text.
+        // The plate first, under the text, spanning the prompt's rectangle and the text.
         const auto commands = y.w.gui().commands();
         ASSERT_EQ(commands.size(), 2u);
-        const engine::GuiCommand& backing = commands[0];
-        EXPECT_EQ(backing.kind, engine::GuiCommandKind::FilledRect);
-        EXPECT_LE(backing.rect.x, c.rect.x);
-        EXPECT_GE(backing.rect.xMax(), c.rect.xMax());
-        EXPECT_GE(backing.rect.width, 0.62f * static_cast<float>(c.fontSize) * 9.f);
-        EXPECT_EQ(backing.rect.y, c.rect.y);
-        EXPECT_EQ(backing.rect.height, c.rect.height);
-        EXPECT_EQ(backing.color, a.backingColor);
+        const engine::GuiCommand& plate = commands[0];
+        EXPECT_EQ(plate.kind, engine::GuiCommandKind::FilledRect);
+        EXPECT_LE(plate.rect.x, c.rect.x);
+        EXPECT_GE(plate.rect.xMax(), c.rect.xMax());
+        EXPECT_FLOAT_EQ(plate.rect.x + plate.rect.width / 2, c.rect.x + c.rect.width / 2);
+        EXPECT_GE(plate.rect.width, 0.62f * static_cast<float>(c.fontSize) * 9.f);
+        EXPECT_EQ(plate.rect.y, c.rect.y);
+        EXPECT_EQ(plate.rect.height, c.rect.height);
+        EXPECT_EQ(plate.color, a.backingColor);
+        const auto labels = y.labels();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].rect, plate.rect);
+        EXPECT_EQ(labels[0].text, c.text);
+        EXPECT_EQ(labels[0].style.fontSize, c.fontSize);
+        EXPECT_EQ(labels[0].style.alignment, engine::TextAnchor::MiddleCenter);
+    }
+}
+
+// While the Talk button shows with the prompt, the prompt stands centred over it, clear of it
+// by 16 of its canvas units, on every screen: it reads as the button's caption and never
+// covers it.
+TEST(PlayerActivateEvent, PromptStandsOverTheTalkButton) {
+    const struct { int width, height; } screens[] = {{1920, 1080}, {1024, 768}, {2400, 1080}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.width);
+        Yard y;
+        engine::setUiScreenSize(y.w.engine(), screen.width, screen.height);
+        GameObject& hud = y.w.make("HUD");
+        engine::Canvas& canvas = hud.addComponent<engine::Canvas>();
+        canvas.fitSafeArea = true;
+        GameObject& talk = y.w.make("Talk", &hud);
+        auto& place = talk.addComponent<engine::RectTransform>();
+        place.anchorMin = place.anchorMax = {0.5f, 1.f};
+        place.pivot = {0.5f, 1.f};
+        place.anchoredPosition = {0.f, -75.f};
+        place.sizeDelta = {220.f, 80.f};
+        PlayerActivateEvent& a = y.addActivate(*y.player);
+        a.talkButton = talk.addComponent<engine::Button>();
+        y.chest(1.f);
+        y.w.step(2);
+        ASSERT_TRUE(talk.activeSelf());
+
+        const engine::Rect button = engine::screenRectOf(talk);
+        const auto commands = y.w.gui().commands();
+        ASSERT_EQ(commands.size(), 2u);
+        const engine::Rect plate = commands[0].rect;
+        EXPECT_FLOAT_EQ(plate.x + plate.width / 2, button.x + button.width / 2);
+        EXPECT_NEAR(button.y - plate.yMax(), 16.f * engine::canvasScaleOf(talk), 1e-3f);
+        EXPECT_EQ(commands[1].rect, plate);
     }
 }
 

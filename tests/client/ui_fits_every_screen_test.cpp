@@ -1,43 +1,40 @@
-// Every canvas of every shipped scene, laid out on phones and tablets of each shape (16:9, 20:9,
-// 4:3 at 720p, 1080p and 1440p): no two controls that can show together overlap (the checker's
-// rule), every widget stays in the screen's safe area (a full-screen backdrop aside), and every
-// text fits its box at its size, measured with the game's font as the client draws it. A
-// failure names the scene, the widgets and the screen.
+// Every canvas of every shipped scene, and what the game draws on the immediate-mode GUI pass
+// in the states where it draws, laid out on phones and tablets of each shape (16:9, 20:9, 4:3
+// at 720p, 1080p and 1440p): no two controls that can show together overlap (the checker's
+// rule), no label or plate a player reads lies on a control he can see, everything stays in
+// the screen's safe area (a full-screen backdrop or tint aside), and every text fits its box
+// at its size, measured with the game's font as the client draws it, at a size a player can
+// read. A failure names the scene or state, the screen, and the widgets or GUI commands.
 #include <gtest/gtest.h>
 
-#include <imgui.h>
-
-#include <set>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "client/ui/text_layout.h"
-#include "client/ui/ui_context.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control_overlap.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/gui.h"
 #include "platform/ui/ui_types.h"
+#include "script.h"
+#include "script_runner.h"
 #include "support/content_runtime.h"
+#include "support/screen_fit.h"
 
 namespace {
 
+using clienttest::inside;
+using clienttest::kScreens;
+using clienttest::pathOf;
+using clienttest::Screen;
+using clienttest::show;
 using engine::GameObject;
 using engine::Rect;
-
-const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-struct Screen {
-    const char* name;
-    int width, height;
-};
-const Screen kScreens[] = {
-    {"16:9 720p", 1280, 720}, {"16:9 1080p", 1920, 1080}, {"16:9 1440p", 2560, 1440},
-    {"20:9 720p", 1600, 720}, {"20:9 1080p", 2400, 1080}, {"20:9 1440p", 3200, 1440},
-    {"4:3 768p", 1024, 768},  {"4:3 1536p", 2048, 1536},
-};
 
 // The checker's overlap warnings, gathered.
 class Collect final : public engine::RuleReport {
@@ -52,27 +49,15 @@ private:
     const std::vector<GameObject*>& roots_;
 };
 
-std::string path(const GameObject& o) {
-    const engine::Transform* parent = o.transform().parent();
-    return parent ? path(parent->gameObject()) + "/" + o.name() : o.name();
-}
-std::string show(const Rect& r) {
+std::string where(const Screen& screen) {
     std::ostringstream s;
-    s << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    s << screen.name << " (" << screen.width << " x " << screen.height << ")";
     return s.str();
-}
-bool inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
 }
 
 class UiFitsEveryScreen : public testing::Test {
 protected:
-    void SetUp() override {
-        font = atlas.AddFontFromFileTTF(kFont, client::UiContext::kUiFontPixels);
-        ASSERT_NE(font, nullptr);
-        ASSERT_TRUE(atlas.Build());
-    }
+    void SetUp() override { ASSERT_TRUE(font.loaded()); }
 
     // What is wrong with the widgets of one scene on one screen.
     std::vector<std::string> faults(engine::Engine& e, const Screen& screen) {
@@ -94,16 +79,16 @@ protected:
                 // A backdrop or a dimmer covers the screen on purpose.
                 const bool backdrop = inside(ui.safeArea, r);
                 if (!backdrop && !inside(r, ui.safeArea))
-                    out.push_back("outside the safe area " + show(ui.safeArea) + ": " + path(o) +
+                    out.push_back("outside the safe area " + show(ui.safeArea) + ": " + pathOf(o) +
                                   " " + show(r));
                 const auto* text = dynamic_cast<const engine::Text*>(g);
                 if (!text || text->text.empty()) continue;
                 const float size = static_cast<float>(text->fontSize) * engine::canvasScaleOf(o);
-                client::ui::layoutText(*font, size, text->text, r, text->alignment, r.width,
-                                       layout);
+                const client::ui::TextLayout& layout =
+                    font.layout(size, text->text, r, text->alignment, r.width);
                 if (layout.size.x > r.width + 0.5f || layout.size.y > r.height + 0.5f) {
                     std::ostringstream s;
-                    s << "text does not fit: " << path(o) << " '" << text->text << "' at " << size
+                    s << "text does not fit: " << pathOf(o) << " '" << text->text << "' at " << size
                       << " px needs " << layout.size.x << " x " << layout.size.y << " in "
                       << show(r);
                     out.push_back(s.str());
@@ -112,9 +97,7 @@ protected:
         return out;
     }
 
-    ImFontAtlas atlas;
-    ImFont* font = nullptr;
-    client::ui::TextLayout layout;
+    clienttest::GameFont font;
 };
 
 TEST_F(UiFitsEveryScreen, EveryCanvasOfEverySceneFitsPhonesAndTablets) {
@@ -126,11 +109,102 @@ TEST_F(UiFitsEveryScreen, EveryCanvasOfEverySceneFitsPhonesAndTablets) {
         e.scenes().loadScene(scene->name);
         e.runFrame(1.0 / 60.0);
         e.runFrame(1.0 / 60.0);
+        // Canvas units are reference pixels: 28 of them is the smallest text at 1080p.
+        for (GameObject* root : e.sceneRoots())
+            for (const engine::Text* text : root->getComponentsInChildren<engine::Text>(true))
+                if (!text->text.empty() &&
+                    static_cast<float>(text->fontSize) < clienttest::kSmallestReadText)
+                    ADD_FAILURE() << scene->name
+                                  << ": text too small to read: " << pathOf(text->gameObject())
+                                  << " '" << text->text << "' at " << text->fontSize
+                                  << " canvas units";
         for (const Screen& screen : kScreens)
             for (const std::string& fault : faults(e, screen))
-                ADD_FAILURE() << scene->name << " at " << screen.name << " (" << screen.width
-                              << " x " << screen.height << "): " << fault;
+                ADD_FAILURE() << scene->name << " at " << where(screen) << ": " << fault;
     }
 }
+
+// A state of the gameplay scene where behaviours draw on the GUI pass: a shipped level script
+// played up to one of its screenshots (the scripts are kept winning their levels, so the
+// states stay reachable), then, for a state no script stops at, some seconds more with the
+// player standing still; and a text that shows there, so a state that is no longer reached
+// fails instead of passing with nothing drawn.
+struct GuiState {
+    const char* name;
+    const char* script;      // under content/scripts
+    const char* screenshot;  // the script's screenshot at or before that state
+    double thenSeconds;      // played on from the screenshot, nobody touching anything
+    const char* shows;       // a GUI label that contains this text is drawn there
+};
+const GuiState kGuiStates[] = {
+    {"level running, status box and clock", "level-1.txt", "03-actionbutton", 0, "Health"},
+    {"facing someone to talk to, the prompt over Talk", "level-3.txt", "03-talk", 0, "Check"},
+    {"beside the car", "level-6.txt", "03-sitincar", 0, "Get in"},
+    {"out of the car, a new objective's time", "level-6.txt", "04-getoutofcar", 0, "New time"},
+    {"the clock run out beside the car", "level-6.txt", "03-sitincar", 26.5, "Time's up"},
+    {"a fight", "level-8.txt", "02b-fight", 0, "Health"},
+};
+
+bool drawsLabelWith(const engine::Engine& e, std::string_view text) {
+    const auto* pass = e.findService<engine::GuiPass>();
+    if (!pass) return false;
+    for (const engine::GuiCommand& c : pass->gui().commands())
+        if (c.kind == engine::GuiCommandKind::Label && c.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class GuiFitsEveryScreen : public testing::TestWithParam<GuiState> {};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST_P(GuiFitsEveryScreen, WhatTheGameDrawsFitsPhonesAndTablets) {
+    const GuiState& state = GetParam();
+    clienttest::GameFont font;
+    ASSERT_TRUE(font.loaded());
+    clienttest::ContentRuntime made = clienttest::contentRuntime();
+    engine::Engine& e = *made.rt.engine;
+    const outrider::Script script = outrider::readScript(
+        std::filesystem::path(OUTRIDER_REPOSITORY_CONTENT) / "scripts" / state.script);
+
+    // At the screenshot, each screen in turn: a frame laid out at its size (what follows the
+    // widgets, such as the minimap's view, follows them there), then the GUI pass judged.
+    bool reached = false;
+    outrider::GameSession::Hooks hooks;
+    hooks.afterFrame = [&reached] { return !reached; };
+    hooks.screenshot = [&](std::string_view name) {
+        if (reached || name != state.screenshot) return;
+        reached = true;
+        for (std::uint64_t i = outrider::framesFor(state.thenSeconds, kFrame); i > 0; --i)
+            e.runFrame(kFrame);
+        for (const Screen& screen : kScreens) {
+            engine::setUiScreenSize(e, screen.width, screen.height);
+            e.runFrame(kFrame);
+            EXPECT_TRUE(drawsLabelWith(e, state.shows))
+                << state.name << " at " << where(screen) << ": nothing shows '" << state.shows
+                << "'";
+            for (const std::string& fault : clienttest::guiFaults(e, font))
+                ADD_FAILURE() << state.name << " (" << state.script << " at " << state.screenshot
+                              << ") at " << where(screen) << ": " << fault;
+        }
+    };
+    outrider::GameSession session(made.rt, kFrame, std::move(hooks));
+    outrider::ScriptRunner runner(session);
+    runner.run(script);
+    EXPECT_TRUE(reached) << state.script << " never reached its screenshot " << state.screenshot;
+    EXPECT_EQ(runner.failures(), 0) << "commands of " << state.script << " failed";
+}
+
+// "level_3_03_talk": the script and its screenshot.
+std::string stateName(const testing::TestParamInfo<GuiState>& state) {
+    std::string name = state.param.script;
+    name = name.substr(0, name.find('.')) + "_" + state.param.screenshot;
+    if (state.param.thenSeconds > 0) name += "_later";
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GameStates, GuiFitsEveryScreen, testing::ValuesIn(kGuiStates), stateName);
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "combat/health_bar_c.h"
 #include "platform/packages/fader/screen_fader.h"
 #include "platform/packages/rpg/character_status.h"
@@ -279,6 +281,37 @@ TEST_F(HealthBar, ScalesWithTheScreenAndSaysWhatItShows) {
         EXPECT_EQ(c[11].text, "Stamina");
         expectRect(c[11], {22, 71, 130, 19});
         EXPECT_EQ(c[11].style.fontSize, std::lround(30 * k.scale));
+    }
+}
+
+// On the HUD's canvas laid out in the safe area, the panel is laid out in that canvas: from its
+// corner, clear of rounded corners and a notch, at its scale, so it keeps its place beside
+// the rest of the HUD on every screen.
+TEST_F(HealthBar, OnACanvasKeepsToItsRectangleAndScale) {
+    for (const glm::ivec2 size : {glm::ivec2{2400, 1080}, glm::ivec2{1024, 768}}) {
+        SCOPED_TRACE(size.x);
+        testworld::TestWorld world;
+        engine::setUiScreenSize(world.engine(), size.x, size.y);
+        GameObject& p = world.make("Player");
+        p.setTag("Player");
+        p.addComponent<CharacterStatus>();
+        GameObject& hud = world.make("HUD");
+        hud.addComponent<engine::Canvas>().fitSafeArea = true;
+        hud.addComponent<HealthBarC>().hpTextStyle.fontSize = 28;
+        world.step();
+
+        const Rect area = engine::screenRectOf(hud);
+        const float scale = engine::canvasScaleOf(hud);
+        const engine::UiScreen screen = engine::uiScreenOf(world.engine());
+        ASSERT_EQ(area, screen.safeArea);
+        const auto c = drawn(world);
+        ASSERT_EQ(c.size(), static_cast<std::size_t>(kElementCount));
+        // The frame at its default corner (20, 20) and size (310 x 115), in canvas units.
+        EXPECT_NEAR(c[kFrame].rect.x, area.x + 20 * scale, 1e-3f);
+        EXPECT_NEAR(c[kFrame].rect.y, area.y + 20 * scale, 1e-3f);
+        EXPECT_NEAR(c[kFrame].rect.width, 310 * scale, 1e-3f);
+        EXPECT_NEAR(c[kHpText].rect.x, area.x + 152 * scale, 1e-3f);
+        EXPECT_EQ(c[kHpText].style.fontSize, std::lround(28 * scale));
     }
 }
 

@@ -1,4 +1,6 @@
 // The immediate-mode GUI pass: what behaviours' onGUI hooks put in the draw list.
+#include <optional>
+
 #include "ui_world.h"
 
 namespace {
@@ -106,6 +108,36 @@ TEST(GuiPass, CoversGoOverEverythingElseInTheirOwnOrder) {
     gui.finishPass();
     ASSERT_EQ(gui.commands().size(), 1u);
     EXPECT_FALSE(gui.commands()[0].cover);
+}
+
+// Commands are screen-fixed unless drawn inside a Placing, which nests and gives back the
+// marking it found; covers are tints; a new pass starts screen-fixed even after a behaviour
+// that never closed its marking (it threw, say).
+TEST(GuiPass, PlacingMarksWhatIsDrawnInsideIt) {
+    Gui gui;
+    gui.label({0, 0, 1, 1}, "fixed");
+    {
+        const Gui::Placing tracking(gui, GuiPlacement::Tracking);
+        gui.label({0, 0, 1, 1}, "over a person");
+        {
+            const Gui::Placing tint(gui, GuiPlacement::Tint);
+            gui.drawRect({0, 0, 1, 1}, {1, 0, 0, 0.2f});
+        }
+        gui.drawRect({0, 0, 1, 1}, {1, 1, 1, 1});
+    }
+    gui.texture({0, 0, 1, 1}, "fixed too");
+    gui.drawCover({0, 0, 1, 1}, {0, 0, 0, 1});
+    const GuiPlacement expected[] = {GuiPlacement::Screen, GuiPlacement::Tracking,
+                                     GuiPlacement::Tint,   GuiPlacement::Tracking,
+                                     GuiPlacement::Screen, GuiPlacement::Tint};
+    const auto list = gui.commands();
+    ASSERT_EQ(list.size(), std::size(expected));
+    for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].placement, expected[i]) << i;
+
+    std::optional<Gui::Placing> leftOpen(std::in_place, gui, GuiPlacement::Tracking);
+    gui.clear();
+    gui.label({0, 0, 1, 1}, "next pass");
+    EXPECT_EQ(gui.commands()[0].placement, GuiPlacement::Screen);
 }
 
 // One factor for both axes: the height's ratio, or the width's on a screen narrower than 16:9.

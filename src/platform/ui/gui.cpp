@@ -26,6 +26,7 @@ GuiCommand& Gui::next(GuiCommandKind kind, const Rect& rect) {
     c.kind = kind;
     c.rect = rect;
     c.cover = false;
+    c.placement = placement_;
     return c;
 }
 
@@ -64,6 +65,7 @@ void Gui::drawRect(const Rect& rect, glm::vec4 colour) {
 void Gui::drawCover(const Rect& rect, glm::vec4 colour) {
     drawRect(rect, colour);
     commands_[count_ - 1].cover = true;
+    commands_[count_ - 1].placement = GuiPlacement::Tint;
 }
 
 void Gui::finishPass() {

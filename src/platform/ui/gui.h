@@ -39,6 +39,19 @@ struct GuiStyle {
 
 enum class GuiCommandKind { Label, Texture, FilledRect };
 
+// What a command is to the player, for the layout checks (the client draws every kind alike).
+enum class GuiPlacement {
+    // Fixed on the screen and read by the player (a prompt, the status box, a banner): it must
+    // stay in the safe area, keep off the on-screen controls and fit its text. The default.
+    Screen,
+    // Follows something that moves (a sign over a person in the world, a marker on the map):
+    // where it lands changes from frame to frame.
+    Tracking,
+    // A tint with nothing to read (a red edge, a dimmed band behind a banner): it may run to
+    // the screen's edges and over the controls.
+    Tint,
+};
+
 struct GuiCommand {
     GuiCommandKind kind = GuiCommandKind::Label;
     Rect rect;
@@ -46,10 +59,27 @@ struct GuiCommand {
     GuiStyle style;    // Label only
     glm::vec4 color{1.f, 1.f, 1.f, 1.f};  // Texture: the tint; FilledRect: the colour
     bool cover = false;                   // drawn over everything else of the pass (Gui::drawCover)
+    GuiPlacement placement = GuiPlacement::Screen;
 };
 
 class Gui {
 public:
+    // While it lives, the commands drawn are marked `placement`; then the marking before it
+    // holds again. A behaviour opens one around what it draws that is not screen-fixed.
+    class Placing {
+    public:
+        Placing(Gui& gui, GuiPlacement placement) : gui_(gui), before_(gui.placement_) {
+            gui.placement_ = placement;
+        }
+        ~Placing() { gui_.placement_ = before_; }
+        Placing(const Placing&) = delete;
+        Placing& operator=(const Placing&) = delete;
+
+    private:
+        Gui& gui_;
+        GuiPlacement before_;
+    };
+
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     // Sizes of 0 or less are ignored.
@@ -83,13 +113,17 @@ public:
 
     // This pass's commands, in drawing order.
     std::span<const GuiCommand> commands() const { return {commands_.data(), count_}; }
-    void clear() { count_ = 0; }
+    void clear() {
+        count_ = 0;
+        placement_ = GuiPlacement::Screen;
+    }
 
 private:
     GuiCommand& next(GuiCommandKind kind, const Rect& rect);
 
     std::vector<GuiCommand> commands_;
     std::size_t count_ = 0;
+    GuiPlacement placement_ = GuiPlacement::Screen;
     int width_ = static_cast<int>(kReferenceWidth);
     int height_ = static_cast<int>(kReferenceHeight);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_projection.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/minimap_marker.h"
 
 namespace engine {
@@ -45,7 +47,8 @@ void MinimapOverlay::describe(TypeInfo<MinimapOverlay>& t) {
         .field("frameColor", &MinimapOverlay::frameColor)
         .field("frameWidth", &MinimapOverlay::frameWidth)
         .field("arrowColor", &MinimapOverlay::arrowColor)
-        .field("arrowSize", &MinimapOverlay::arrowSize);
+        .field("arrowSize", &MinimapOverlay::arrowSize)
+        .field("hiddenUnder", &MinimapOverlay::hiddenUnder);
 }
 
 Rect MinimapOverlay::mapRect(const Camera& camera, glm::vec2 screen) {
@@ -87,6 +90,7 @@ void MinimapOverlay::drawArrow(Gui& gui, glm::vec2 centre, glm::vec2 direction, 
 void MinimapOverlay::onGUI(Gui& gui) {
     const auto* camera = getComponent<Camera>();
     if (!camera || !camera->isActiveAndEnabled() || !camera->isInset()) return;
+    if (const Canvas* cover = hiddenUnder.get(); cover && cover->isActiveAndEnabled()) return;
     const glm::vec2 screen{static_cast<float>(gui.screenWidth()),
                            static_cast<float>(gui.screenHeight())};
     const Rect map = mapRect(*camera, screen);
@@ -96,6 +100,8 @@ void MinimapOverlay::onGUI(Gui& gui) {
         return p.x >= map.x && p.x <= map.xMax() && p.y >= map.y && p.y <= map.yMax();
     };
 
+    // The markers and the arrow move over the map; the frame and its badge stay put.
+    std::optional<Gui::Placing> tracking(std::in_place, gui, GuiPlacement::Tracking);
     for (const MinimapMarker* marker : MinimapMarker::live(engine())) {
         auto at = onMap(*camera, marker->transform().position(), screen);
         if (!at) continue;
@@ -131,6 +137,7 @@ void MinimapOverlay::onGUI(Gui& gui) {
         }
     }
 
+    tracking.reset();
     // The frame, outside the map so it hides none of it, and north on its top edge.
     const float f = std::max(2.f, frameWidth * scale);
     gui.drawRect({map.x - f, map.y - f, map.width + 2 * f, f}, frameColor);
@@ -141,7 +148,7 @@ void MinimapOverlay::onGUI(Gui& gui) {
     const Rect north{map.x + map.width / 2 - badge / 2, map.y - f - badge / 2, badge, badge};
     gui.drawRect(north, frameColor);
     GuiStyle style;
-    style.fontSize = std::max(1, static_cast<int>(std::lround(26.f * scale)));
+    style.fontSize = std::max(1, static_cast<int>(std::lround(28.f * scale)));
     style.alignment = TextAnchor::MiddleCenter;
     style.textColor = {1.f, 1.f, 1.f, 1.f};
     gui.label(north, "N", style);
