@@ -1,13 +1,11 @@
 // The minimap's overlay as the GUI pass draws it: a frame round the inset camera's viewport,
 // the live markers (pinned ones kept on the rim when their object is off the map), and the
-// player as an arrow pointing the way he faces; nothing while the map camera is off or a popup
-// canvas it hides under is on.
+// player as an arrow pointing the way he faces; nothing while the map camera is off.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/render/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/minimap_marker.h"
 #include "platform/ui/minimap_overlay.h"
 #include "test_world.h"
@@ -120,19 +118,6 @@ TEST(MinimapOverlay, NothingWhileTheMapCameraIsOff) {
     s.camera->gameObject().setActive(false);
     s.w.step();
     EXPECT_TRUE(s.w.gui().commands().empty());
-}
-
-// Under a popup canvas that dims the screen the overlay is put away, and back once it closes.
-TEST(MinimapOverlay, NothingWhileItsPopupCanvasIsOn) {
-    MapWorld s;
-    s.marker({10, 0, 10}, {1, 0, 0, 1}, true);
-    engine::Canvas& popups = s.w.make("Popups").addComponent<engine::Canvas>();
-    s.camera->getComponent<MinimapOverlay>()->hiddenUnder = popups;
-    s.w.step();
-    EXPECT_TRUE(s.w.gui().commands().empty());
-    popups.setEnabled(false);
-    s.w.step();
-    EXPECT_FALSE(s.w.gui().commands().empty());
 }
 
 struct PinCase {

@@ -11,7 +11,6 @@
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_projection.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/minimap_marker.h"
 
 namespace engine {
@@ -47,8 +46,7 @@ void MinimapOverlay::describe(TypeInfo<MinimapOverlay>& t) {
         .field("frameColor", &MinimapOverlay::frameColor)
         .field("frameWidth", &MinimapOverlay::frameWidth)
         .field("arrowColor", &MinimapOverlay::arrowColor)
-        .field("arrowSize", &MinimapOverlay::arrowSize)
-        .field("hiddenUnder", &MinimapOverlay::hiddenUnder);
+        .field("arrowSize", &MinimapOverlay::arrowSize);
 }
 
 Rect MinimapOverlay::mapRect(const Camera& camera, glm::vec2 screen) {
@@ -90,7 +88,6 @@ void MinimapOverlay::drawArrow(Gui& gui, glm::vec2 centre, glm::vec2 direction, 
 void MinimapOverlay::onGUI(Gui& gui) {
     const auto* camera = getComponent<Camera>();
     if (!camera || !camera->isActiveAndEnabled() || !camera->isInset()) return;
-    if (const Canvas* cover = hiddenUnder.get(); cover && cover->isActiveAndEnabled()) return;
     const glm::vec2 screen{static_cast<float>(gui.screenWidth()),
                            static_cast<float>(gui.screenHeight())};
     const Rect map = mapRect(*camera, screen);

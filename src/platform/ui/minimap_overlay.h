@@ -9,9 +9,8 @@
 // - the player (the live object tagged `playerTag`) as an arrow pointing where he faces,
 //   drawn last so nothing covers it.
 //
-// Nothing shows while the camera is off (the "m" key) or outside the screen, nor while
-// `hiddenUnder` (a popup canvas that dims the screen) is on: the map's picture dims with the
-// rest of the screen under it, and its frame and markers would stand out over the popup.
+// Nothing shows while the camera is off (the "m" key) or outside the screen. A popup's canvas
+// (`Canvas::overGui`) lies over all of it, so it dims with the map's picture under the popup.
 #include <optional>
 #include <string>
 
@@ -25,7 +24,6 @@
 namespace engine {
 
 class Camera;
-class Canvas;
 
 class MinimapOverlay : public Behaviour {
 public:
@@ -34,7 +32,6 @@ public:
     float frameWidth = 6.f;  // reference pixels
     glm::vec4 arrowColor{1.f, 1.f, 1.f, 1.f};
     float arrowSize = 34.f;  // reference pixels, tip to tail
-    Ref<Canvas> hiddenUnder;
 
     void onGUI(Gui& gui) override;
 
