@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/figure_pose.h"
 #include "platform/core/engine.h"
@@ -17,6 +18,8 @@
 #include "platform/packages/car/car_controller.h"
 #include "platform/packages/riding/mount.h"
 #include "platform/packages/riding/rider.h"
+#include "platform/packages/rpg/character_status.h"
+#include "platform/packages/rpg/enemy_ai.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -26,8 +29,8 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kPersonParts = {"Arm Left", "Arm Right", "Leg Left",
                                                           "Leg Right"};
-constexpr std::array<std::string_view, 4> kMountLegs = {"Leg Front Left", "Leg Front Right",
-                                                        "Leg Back Left", "Leg Back Right"};
+constexpr std::array<std::string_view, 4> kFourLegs = {"Leg Front Left", "Leg Front Right",
+                                                       "Leg Back Left", "Leg Back Right"};
 constexpr std::array<std::string_view, 4> kCarWheels = {"Wheel Front Left", "Wheel Front Right",
                                                         "Wheel Back Left", "Wheel Back Right"};
 
@@ -56,6 +59,22 @@ glm::mat4 bodyMove(const glm::mat4& world, glm::vec3 offset, const glm::quat& ti
     return world * local * glm::inverse(world);
 }
 
+// The clip of a legacy Animation that shows most now: the playing state of the most weight.
+const engine::AnimationState* leadingClip(const engine::Animation* animation) {
+    if (!live(animation)) return nullptr;
+    const engine::AnimationState* best = nullptr;
+    for (const engine::AnimationState& s : animation->states())
+        if (s.enabled && s.weight > 0.f && (!best || s.weight > best->weight)) best = &s;
+    return best;
+}
+
+// The Animation on `body`, else on its parent.
+const engine::Animation* clipsOf(const engine::GameObject& body) {
+    if (const auto* a = body.getComponent<engine::Animation>()) return a;
+    const engine::GameObject* parent = parentOf(body);
+    return parent ? parent->getComponent<engine::Animation>() : nullptr;
+}
+
 bool isIdentity(glm::vec3 offset, const glm::quat& tilt) {
     return glm::dot(offset, offset) < 1e-10f && std::abs(tilt.w) > 1.f - 1e-7f;
 }
@@ -66,8 +85,8 @@ PartRole partRole(std::string_view name) {
     if (name.size() < 8) return PartRole::None;
     for (std::string_view n : kPersonParts)
         if (name == n) return PartRole::PersonPart;
-    for (std::string_view n : kMountLegs)
-        if (name == n) return PartRole::MountLeg;
+    for (std::string_view n : kFourLegs)
+        if (name == n) return PartRole::FourLeg;
     for (std::string_view n : kCarWheels)
         if (name == n) return PartRole::CarWheel;
     return PartRole::None;
@@ -102,8 +121,8 @@ void FigureMotion::finishFrame(const engine::Engine& engine) {
             case PartRole::PersonPart:
                 posePerson(*figure, dt, clock);
                 break;
-            case PartRole::MountLeg:
-                poseMount(*figure, dt);
+            case PartRole::FourLeg:
+                poseFourLegs(*figure, dt);
                 break;
             case PartRole::CarWheel:
                 poseCar(*figure, dt);
@@ -160,10 +179,17 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
         m.action = layer ? gesture : engine::personAction(animator->currentState(0), "");
         m.actionTime = animator->stateTime(layer);
     }
+    const engine::Animation* clips = animator ? nullptr : clipsOf(body);
+    if (const engine::AnimationState* clip = leadingClip(clips)) {
+        const engine::ClipMeaning meaning = engine::clipMeaning(clip->name);
+        m.action = meaning.person;
+        m.actionTime = clip->time;
+        if (m.speed < engine::kWalkFrom) m.speed = meaning.speed;
+    }
     const bool riding = rider && rider->isOnMount();
     if (riding && m.action != engine::PersonAction::Wave && m.action != engine::PersonAction::Point)
         m.action = engine::PersonAction::Ride;
-    m.greets = !animator && !controller && !agent;
+    m.greets = !animator && !clips && !controller && !agent;
     // Bystanders standing apart greet at their own moments, not all at once.
     const glm::vec3 where = root->transform().position();
     m.clock = clock + std::abs(0.37f * where.x + 0.61f * where.z);
@@ -196,27 +222,76 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
     if (root != &body) figures_.push_back(root);
 }
 
-void FigureMotion::poseMount(const engine::GameObject& mount, float dt) {
-    float speed = 0;
-    if (const auto* m = mount.getComponent<engine::Mount>(); live(m))
-        speed = m->speed();
-    else if (const auto* cc = mount.getComponent<engine::CharacterController>(); live(cc))
-        speed = planarSpeed(cc->velocity());
-    Gait& gait = gaits_[&mount];
+void FigureMotion::poseFourLegs(const engine::GameObject& body, float dt) {
+    Gait& gait = gaits_[&body];
     gait.seen = true;
+    const auto* mount = body.getComponent<engine::Mount>();
+    if (!mount) return poseBeast(body, gait, dt);
+    float speed = 0;
+    if (live(mount))
+        speed = mount->speed();
+    else if (const auto* cc = body.getComponent<engine::CharacterController>(); live(cc))
+        speed = planarSpeed(cc->velocity());
     gait.phase =
         std::fmod(gait.phase + std::abs(speed) * dt / engine::horseStrideLength(speed), 1.f);
-    const engine::HorsePose pose = engine::horsePose(speed, gait.phase);
-    const glm::mat4 world = mount.transform().localToWorldMatrix();
+    placeFourLegs(body, engine::horsePose(speed, gait.phase));
+}
+
+void FigureMotion::poseBeast(const engine::GameObject& body, Gait& gait, float dt) {
+    engine::BeastMotion m;
+    if (const auto* agent = body.getComponent<engine::NavMeshAgent>(); live(agent))
+        m.speed = planarSpeed(agent->velocity());
+    else if (const auto* cc = body.getComponent<engine::CharacterController>(); live(cc))
+        m.speed = planarSpeed(cc->velocity());
+    // What it does: its animator's state or its leading clip by name, an enemy's attack.
+    const auto* animator = body.getComponent<engine::Animator>();
+    if (animator && animator->layerCount() > 0) {
+        const engine::ClipMeaning meaning = engine::clipMeaning(animator->currentState(0));
+        m.action = meaning.beast;
+        m.actionTime = animator->stateTime(0);
+        if (m.speed < engine::kWalkFrom) m.speed = meaning.speed;
+    } else if (const engine::AnimationState* clip = leadingClip(clipsOf(body))) {
+        const engine::ClipMeaning meaning = engine::clipMeaning(clip->name);
+        m.action = meaning.beast;
+        m.actionTime = clip->time;
+        if (m.speed < engine::kWalkFrom) m.speed = meaning.speed;
+    }
+    const auto* enemy = body.getComponent<engine::EnemyAI>();
+    if (live(enemy) && enemy->state() == engine::AiState::Attacking && !enemy->modes.empty()) {
+        // Each attack bites once after its cast and waits its delay, then goes again: the
+        // lunge keeps to that rhythm from the moment the attacking began.
+        const engine::AiModeSet& mode = enemy->modes.front();
+        const float cycle = std::max(mode.attackCast + mode.attackDelay, 0.2f);
+        gait.attacking = gait.attacking < 0.f ? 0.f : std::fmod(gait.attacking + dt, cycle);
+        m.action = engine::BeastAction::Attack;
+        m.actionTime = gait.attacking;
+        m.strikeAt = mode.attackCast;
+    } else {
+        gait.attacking = -1.f;
+    }
+    if (const auto* status = body.getComponent<engine::CharacterStatus>(); status && status->dead)
+        m.action = engine::BeastAction::Dead;
+    const auto* shape = body.getComponent<engine::MeshRenderer>();
+    if (shape)
+        m.height = (shape->center.y + 0.5f * shape->size.y) * body.transform().lossyScale().y;
+
+    gait.phase = std::fmod(gait.phase + m.speed * dt / engine::beastStrideLength(m.speed), 1.f);
+    m.gaitPhase = gait.phase;
+    placeFourLegs(body, engine::beastPose(m));
+}
+
+void FigureMotion::placeFourLegs(const engine::GameObject& body,
+                                 const engine::FourLeggedPose& pose) {
+    const glm::mat4 world = body.transform().localToWorldMatrix();
     const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
     if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
-        adjustments_[&mount] = move;
-        for (std::size_t i = 0; i < mount.transform().childCount(); ++i)
-            adjustments_[&mount.transform().child(i)->gameObject()] = move;
+        adjustments_[&body] = move;
+        for (std::size_t i = 0; i < body.transform().childCount(); ++i)
+            adjustments_[&body.transform().child(i)->gameObject()] = move;
     }
-    for (std::size_t i = 0; i < kMountLegs.size(); ++i)
-        setPart(mount, move, kMountLegs[i], pose.legs[i]);
-    addShadow(mount, mount);
+    for (std::size_t i = 0; i < kFourLegs.size(); ++i)
+        setPart(body, move, kFourLegs[i], pose.legs[i]);
+    addShadow(body, body);
 }
 
 void FigureMotion::poseCar(const engine::GameObject& car, float dt) {

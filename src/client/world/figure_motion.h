@@ -11,8 +11,14 @@
 //   seconds (the quest givers). The body bobs and leans; with an animator on the body's parent
 //   the bob moves that object's children within the body's height too (the player's eyes with
 //   his capsule, not the guide arrow over his head).
-// - a mount: "Leg Front Left", "Leg Front Right", "Leg Back Left", "Leg Back Right" under the
-//   object with the Mount (its speed sets the gait).
+// - a person that plays named clips (a legacy Animation, on the body or its parent, and no
+//   animator): the clip playing with the most weight says what it does by its name (see
+//   `clipMeaning`): a walk or run clip swings the legs even when nothing moves the figure.
+// - four legs: "Leg Front Left", "Leg Front Right", "Leg Back Left", "Leg Back Right" under the
+//   body. With a Mount it is the horse (the mount's speed sets the gait); otherwise an animal
+//   on foot (the wolves, the dog): its speed over the ground sets the gait, an EnemyAI
+//   attacking makes it lunge at each bite, and its animator's state or legacy clip can say it
+//   attacks or lies dead (`clipMeaning`), as can a CharacterStatus that is dead.
 // - a car: "Wheel Front Left", "Wheel Front Right", "Wheel Back Left", "Wheel Back Right" under
 //   the object with the CarController: they roll as far as the car goes and the front ones
 //   steer by its wheels' angle.
@@ -31,6 +37,7 @@
 #include <glm/vec3.hpp>
 
 namespace engine {
+struct FourLeggedPose;
 class Engine;
 class GameObject;
 class Physics;
@@ -46,7 +53,7 @@ struct BlobShadow {
     float yawDegrees = 0.f;
 };
 
-enum class PartRole : std::uint8_t { None, PersonPart, MountLeg, CarWheel };
+enum class PartRole : std::uint8_t { None, PersonPart, FourLeg, CarWheel };
 // Which kind of part an object of this name is.
 PartRole partRole(std::string_view objectName);
 
@@ -67,8 +74,9 @@ public:
 
 private:
     struct Gait {
-        float phase = 0;   // strides
-        float rolled = 0;  // metres, cars
+        float phase = 0;       // strides
+        float rolled = 0;      // metres, cars
+        float attacking = -1;  // seconds an animal has been attacking; below 0: it is not
         bool seen = false;
     };
     struct Noted {
@@ -76,7 +84,9 @@ private:
         PartRole role;
     };
     void posePerson(const engine::GameObject& body, float dt, float clock);
-    void poseMount(const engine::GameObject& mount, float dt);
+    void poseFourLegs(const engine::GameObject& body, float dt);
+    void poseBeast(const engine::GameObject& body, Gait& gait, float dt);
+    void placeFourLegs(const engine::GameObject& body, const engine::FourLeggedPose& pose);
     void poseCar(const engine::GameObject& car, float dt);
     void setPart(const engine::GameObject& figure, const glm::mat4& figureMove,
                  std::string_view part, const glm::quat& turn);
