@@ -14,6 +14,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/mesh_renderer.h"
 #include "test_world.h"
@@ -200,6 +201,26 @@ TEST(WorldFigureMotion, ANamedClipMovesAnAnimalsLegs) {
     EXPECT_GT(std::abs(up.x), 0.99f) << "on its side";
     EXPECT_GT(body[3].y, 0.f) << "on the ground, not under it";
     EXPECT_LT(body[3].y, 0.3f);
+}
+
+// A navmesh walker stands on the navmesh, which lies up to a cell height over the ground: it
+// is drawn on the ground under it; higher up (a ledge, a jump) it is drawn where it is.
+TEST(WorldFigureMotion, ANavMeshWalkerIsDrawnOnTheGround) {
+    Animal a;
+    a.body.addComponent<engine::NavMeshAgent>();
+    GameObject& ground = a.w.make("Ground");
+    ground.transform().setPosition({0.f, -0.5f, 0.f});
+    ground.addComponent<engine::BoxCollider>().size = {100.f, 1.f, 100.f};
+    struct Case {
+        float standsAt, drawnAt;
+    } cases[] = {{0.2f, 0.f}, {0.f, 0.f}, {0.6f, 0.6f}};
+    for (const Case& c : cases) {
+        a.body.transform().setPosition({0.f, c.standsAt, 0.f});
+        a.w.stepFixed();
+        // The body box's centre is 0.45 over the feet.
+        EXPECT_NEAR(a.drawn(Animal::kBodyColour)[3].y, c.drawnAt + 0.45f, 1e-3f)
+            << "standing at " << c.standsAt;
+    }
 }
 
 // A shadow lies on the ground under the figure's feet (the collider below it, wherever the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,6 +40,9 @@ constexpr float kShadowLift = 0.035f;
 constexpr float kShadowSpread = 1.25f;  // a shadow a little wider than what casts it
 constexpr float kShadowProbeUp = 0.3f;  // where the ray down starts, over the feet
 constexpr float kShadowReach = 4.f;     // how far down the ground may be
+// A navmesh lies up to about a cell height over the ground it was traced from, and its
+// walkers stand on it: within this height they are drawn on the ground instead.
+constexpr float kNavMeshHover = 0.3f;
 
 float planarSpeed(glm::vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -73,6 +77,14 @@ const engine::Animation* clipsOf(const engine::GameObject& body) {
     if (const auto* a = body.getComponent<engine::Animation>()) return a;
     const engine::GameObject* parent = parentOf(body);
     return parent ? parent->getComponent<engine::Animation>() : nullptr;
+}
+
+// Down onto `ground` from the height a navmesh walker at `feet` stands on; none otherwise.
+glm::mat4 settle(bool onNavMesh, glm::vec3 feet, const std::optional<glm::vec3>& ground) {
+    if (!onNavMesh || !ground) return glm::mat4(1.f);
+    const float gap = feet.y - ground->y;
+    if (!(gap > 0.f && gap <= kNavMeshHover)) return glm::mat4(1.f);
+    return glm::translate(glm::mat4(1.f), glm::vec3(0.f, -gap, 0.f));
 }
 
 bool isIdentity(glm::vec3 offset, const glm::quat& tilt) {
@@ -136,7 +148,8 @@ void FigureMotion::finishFrame(const engine::Engine& engine) {
     // Creatures that walk the navmesh without parts of their own (wolves, the dog) have a
     // shadow too.
     for (const engine::GameObject* o : walkers_)
-        if (std::find(figures_.begin(), figures_.end(), o) == figures_.end()) addShadow(*o, *o);
+        if (std::find(figures_.begin(), figures_.end(), o) == figures_.end())
+            if (const auto ground = groundUnder(*o)) addShadow(*o, *o, *ground);
     walkers_.clear();
 
     std::erase_if(gaits_, [](const auto& entry) { return !entry.second.seen; });
@@ -201,8 +214,10 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
 
     const engine::PersonPose pose = engine::personPose(m);
     const glm::mat4 world = root->transform().localToWorldMatrix();
-    const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
-    if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
+    const std::optional<glm::vec3> ground = groundUnder(*root);
+    const glm::mat4 down = settle(!live(controller) && live(agent), where, ground);
+    const glm::mat4 move = down * bodyMove(world, pose.bodyOffset, pose.bodyTilt);
+    if (!isIdentity(pose.bodyOffset, pose.bodyTilt) || down != glm::mat4(1.f)) {
         // What is part of the body (the eyes) moves with it; what floats over its head (the
         // guide arrow) keeps still.
         const auto* shape = body.getComponent<engine::MeshRenderer>();
@@ -218,7 +233,7 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
     const glm::quat turns[4] = {pose.armLeft, pose.armRight, pose.legLeft, pose.legRight};
     for (std::size_t i = 0; i < kPersonParts.size(); ++i)
         setPart(body, move, kPersonParts[i], turns[i]);
-    if (!riding) addShadow(*root, body);
+    if (!riding && ground) addShadow(*root, body, *ground);
     if (root != &body) figures_.push_back(root);
 }
 
@@ -234,12 +249,13 @@ void FigureMotion::poseFourLegs(const engine::GameObject& body, float dt) {
         speed = planarSpeed(cc->velocity());
     gait.phase =
         std::fmod(gait.phase + std::abs(speed) * dt / engine::horseStrideLength(speed), 1.f);
-    placeFourLegs(body, engine::horsePose(speed, gait.phase));
+    placeFourLegs(body, engine::horsePose(speed, gait.phase), false);
 }
 
 void FigureMotion::poseBeast(const engine::GameObject& body, Gait& gait, float dt) {
     engine::BeastMotion m;
-    if (const auto* agent = body.getComponent<engine::NavMeshAgent>(); live(agent))
+    const auto* agent = body.getComponent<engine::NavMeshAgent>();
+    if (live(agent))
         m.speed = planarSpeed(agent->velocity());
     else if (const auto* cc = body.getComponent<engine::CharacterController>(); live(cc))
         m.speed = planarSpeed(cc->velocity());
@@ -277,21 +293,23 @@ void FigureMotion::poseBeast(const engine::GameObject& body, Gait& gait, float d
 
     gait.phase = std::fmod(gait.phase + m.speed * dt / engine::beastStrideLength(m.speed), 1.f);
     m.gaitPhase = gait.phase;
-    placeFourLegs(body, engine::beastPose(m));
+    placeFourLegs(body, engine::beastPose(m), live(agent));
 }
 
-void FigureMotion::placeFourLegs(const engine::GameObject& body,
-                                 const engine::FourLeggedPose& pose) {
+void FigureMotion::placeFourLegs(const engine::GameObject& body, const engine::FourLeggedPose& pose,
+                                 bool onNavMesh) {
     const glm::mat4 world = body.transform().localToWorldMatrix();
-    const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
-    if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
+    const std::optional<glm::vec3> ground = groundUnder(body);
+    const glm::mat4 down = settle(onNavMesh, body.transform().position(), ground);
+    const glm::mat4 move = down * bodyMove(world, pose.bodyOffset, pose.bodyTilt);
+    if (!isIdentity(pose.bodyOffset, pose.bodyTilt) || down != glm::mat4(1.f)) {
         adjustments_[&body] = move;
         for (std::size_t i = 0; i < body.transform().childCount(); ++i)
             adjustments_[&body.transform().child(i)->gameObject()] = move;
     }
     for (std::size_t i = 0; i < kFourLegs.size(); ++i)
         setPart(body, move, kFourLegs[i], pose.legs[i]);
-    addShadow(body, body);
+    if (ground) addShadow(body, body, *ground);
 }
 
 void FigureMotion::poseCar(const engine::GameObject& car, float dt) {
@@ -312,10 +330,23 @@ void FigureMotion::poseCar(const engine::GameObject& car, float dt) {
         setPart(car, none, kCarWheels[i],
                 engine::wheelTurn(gait.rolled, radius, front ? steer : 0.f));
     }
-    addShadow(car, car);
+    if (const auto ground = groundUnder(car)) addShadow(car, car, *ground);
 }
 
-void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObject& shape) {
+std::optional<glm::vec3> FigureMotion::groundUnder(const engine::GameObject& at) const {
+    // Not at its origin, which may sink into the ground or leave it in a jump: a ray from a
+    // little above its feet, starting inside its own collider and so passing it.
+    const glm::vec3 feet = at.transform().position();
+    if (!physics_) return feet;
+    const auto hit =
+        physics_->raycast(feet + glm::vec3(0.f, kShadowProbeUp, 0.f), glm::vec3(0.f, -1.f, 0.f),
+                          kShadowReach, engine::QueryTriggers::Ignore);
+    if (!hit) return std::nullopt;
+    return hit->point;
+}
+
+void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObject& shape,
+                             glm::vec3 ground) {
     // The footprint of the mesh that gives the figure its shape, else a person's.
     glm::vec2 footprint(0.8f);
     if (const auto* mesh = shape.getComponent<engine::MeshRenderer>()) {
@@ -323,17 +354,6 @@ void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObj
         const bool long_ =
             mesh->mesh == engine::MeshKind::Box || mesh->mesh == engine::MeshKind::Plane;
         footprint = {mesh->size.x * scale.x, (long_ ? mesh->size.z : mesh->size.x) * scale.z};
-    }
-    // On the ground under it (not at its origin, which may sink into the ground or leave it
-    // in a jump), found by a ray from a little above its feet that starts inside its own
-    // collider and so passes it; nothing below within reach: no shadow.
-    glm::vec3 ground = at.transform().position();
-    if (physics_) {
-        const auto hit = physics_->raycast(ground + glm::vec3(0.f, kShadowProbeUp, 0.f),
-                                           glm::vec3(0.f, -1.f, 0.f), kShadowReach,
-                                           engine::QueryTriggers::Ignore);
-        if (!hit) return;
-        ground = hit->point;
     }
     BlobShadow s;
     s.center = ground + glm::vec3(0.f, kShadowLift, 0.f);

@@ -25,9 +25,13 @@
 // A part turns about its own origin (a shoulder, a hip, a hub), so its mesh hangs from there;
 // meshes on a part's children turn with it.
 //
+// A figure that walks the navmesh is drawn standing on the ground under it: the navmesh lies
+// up to a cell height over the ground it was traced from, which would leave it floating.
+//
 // The gait phases and the distance a car has rolled add up over frames by the scaled frame
 // time, so a paused game stands still. A figure gone for a frame starts again from rest.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -86,11 +90,15 @@ private:
     void posePerson(const engine::GameObject& body, float dt, float clock);
     void poseFourLegs(const engine::GameObject& body, float dt);
     void poseBeast(const engine::GameObject& body, Gait& gait, float dt);
-    void placeFourLegs(const engine::GameObject& body, const engine::FourLeggedPose& pose);
+    void placeFourLegs(const engine::GameObject& body, const engine::FourLeggedPose& pose,
+                       bool onNavMesh);
     void poseCar(const engine::GameObject& car, float dt);
     void setPart(const engine::GameObject& figure, const glm::mat4& figureMove,
                  std::string_view part, const glm::quat& turn);
-    void addShadow(const engine::GameObject& at, const engine::GameObject& shape);
+    // The ground under `at` (the first collider, not a trigger, straight down from a little
+    // over its feet; its feet where there is no physics), none within a few metres.
+    std::optional<glm::vec3> groundUnder(const engine::GameObject& at) const;
+    void addShadow(const engine::GameObject& at, const engine::GameObject& shape, glm::vec3 ground);
 
     std::vector<Noted> noted_;
     std::vector<const engine::GameObject*> walkers_;
