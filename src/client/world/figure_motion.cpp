@@ -197,7 +197,8 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
         const engine::ClipMeaning meaning = engine::clipMeaning(clip->name);
         m.action = meaning.person;
         m.actionTime = clip->time;
-        if (m.speed < engine::kWalkFrom) m.speed = meaning.speed;
+        // Like an animal's: by name only when nothing moves the figure.
+        if (!live(controller) && !live(agent)) m.speed = meaning.speed;
     }
     const bool riding = rider && rider->isOnMount();
     if (riding && m.action != engine::PersonAction::Wave && m.action != engine::PersonAction::Point)
@@ -255,22 +256,26 @@ void FigureMotion::poseFourLegs(const engine::GameObject& body, float dt) {
 void FigureMotion::poseBeast(const engine::GameObject& body, Gait& gait, float dt) {
     engine::BeastMotion m;
     const auto* agent = body.getComponent<engine::NavMeshAgent>();
+    const auto* controller = body.getComponent<engine::CharacterController>();
     if (live(agent))
         m.speed = planarSpeed(agent->velocity());
-    else if (const auto* cc = body.getComponent<engine::CharacterController>(); live(cc))
-        m.speed = planarSpeed(cc->velocity());
-    // What it does: its animator's state or its leading clip by name, an enemy's attack.
+    else if (live(controller))
+        m.speed = planarSpeed(controller->velocity());
+    // What it does: its animator's state or its leading clip by name, an enemy's attack. A
+    // walk or run by name moves the legs only when nothing moves the animal itself: one that
+    // is moved walks by its own speed, whatever state its animator was left in.
+    const bool moved = live(agent) || live(controller);
     const auto* animator = body.getComponent<engine::Animator>();
     if (animator && animator->layerCount() > 0) {
         const engine::ClipMeaning meaning = engine::clipMeaning(animator->currentState(0));
         m.action = meaning.beast;
         m.actionTime = animator->stateTime(0);
-        if (m.speed < engine::kWalkFrom) m.speed = meaning.speed;
+        if (!moved) m.speed = meaning.speed;
     } else if (const engine::AnimationState* clip = leadingClip(clipsOf(body))) {
         const engine::ClipMeaning meaning = engine::clipMeaning(clip->name);
         m.action = meaning.beast;
         m.actionTime = clip->time;
-        if (m.speed < engine::kWalkFrom) m.speed = meaning.speed;
+        if (!moved) m.speed = meaning.speed;
     }
     const auto* enemy = body.getComponent<engine::EnemyAI>();
     if (live(enemy) && enemy->state() == engine::AiState::Attacking && !enemy->modes.empty()) {

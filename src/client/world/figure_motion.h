@@ -13,7 +13,8 @@
 //   his capsule, not the guide arrow over his head).
 // - a person that plays named clips (a legacy Animation, on the body or its parent, and no
 //   animator): the clip playing with the most weight says what it does by its name (see
-//   `clipMeaning`): a walk or run clip swings the legs even when nothing moves the figure.
+//   `clipMeaning`): a walk or run clip swings the legs of a figure that nothing moves (one
+//   that something moves walks by its own speed).
 // - four legs: "Leg Front Left", "Leg Front Right", "Leg Back Left", "Leg Back Right" under the
 //   body. With a Mount it is the horse (the mount's speed sets the gait); otherwise an animal
 //   on foot (the wolves, the dog): its speed over the ground sets the gait, an EnemyAI
