@@ -96,8 +96,8 @@ float beastStrideLength(float speed);
 // What a clip or state name says a figure does, for figures that play named clips (the
 // legacy Animation) rather than the people's animator states. Read loosely, by the word it
 // holds, whatever its case: "walk" and "run" give the speed to walk or run at
-// (`kClipWalkSpeed` / `kClipRunSpeed`) for a figure nothing moves, "idle" stands, a gesture poses a
-// person, an attack or a death poses an animal. Anything else is standing.
+// (`kClipWalkSpeed` / `kClipRunSpeed`) for a figure nothing moves, "idle" stands, a gesture
+// poses a person, an attack or a death poses an animal. Anything else is standing.
 inline constexpr float kClipWalkSpeed = 1.4f;
 inline constexpr float kClipRunSpeed = 5.f;
 struct ClipMeaning {
