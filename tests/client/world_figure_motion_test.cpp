@@ -15,6 +15,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/packages/rpg/character_status.h"
+#include "platform/packages/rpg/enemy_ai.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/mesh_renderer.h"
 #include "test_world.h"
@@ -201,6 +204,44 @@ TEST(WorldFigureMotion, ANamedClipMovesAnAnimalsLegs) {
     EXPECT_GT(std::abs(up.x), 0.99f) << "on its side";
     EXPECT_GT(body[3].y, 0.f) << "on the ground, not under it";
     EXPECT_LT(body[3].y, 0.3f);
+}
+
+// An enemy attacking what is within its reach springs at each bite, its front leg reaching
+// forward past where it stands, and settles between bites.
+TEST(WorldFigureMotion, AnAttackingEnemyLungesAtEachBite) {
+    Animal a;
+    GameObject& ground = a.w.make("Ground");
+    ground.transform().setPosition({0.f, -0.5f, 0.f});
+    ground.addComponent<engine::BoxCollider>().size = {40.f, 1.f, 40.f};
+    a.w.make("Navigation").addComponent<engine::NavMeshSurface>();
+    a.body.setTag("Enemy");
+    a.body.addComponent<engine::NavMeshAgent>();
+    a.body.addComponent<engine::CharacterStatus>();
+    auto& enemy = a.body.addComponent<engine::EnemyAI>();
+    enemy.modes.front().approachDistance = 2.f;
+    enemy.modes.front().attackCast = 0.3f;
+    enemy.modes.front().attackDelay = 0.5f;
+    GameObject& player = a.w.make("Player");
+    player.setTag("Player");
+    player.transform().setPosition({0.f, 0.f, 1.5f});
+    player.addComponent<engine::CharacterStatus>().health = 100000;
+
+    for (int i = 0; i < 120 && enemy.state() != engine::AiState::Attacking; ++i) a.w.step();
+    ASSERT_EQ(enemy.state(), engine::AiState::Attacking);
+    // Over two bites, how far in front of the animal the leg gets, and how often it is back
+    // under its hip.
+    float furthest = 0.f;
+    int atRest = 0;
+    for (int i = 0; i < 96; ++i) {
+        a.w.step();
+        const glm::vec3 leg(a.drawn(Animal::kLegColour)[3]);
+        const glm::vec3 local(glm::inverse(a.body.transform().localToWorldMatrix()) *
+                              glm::vec4(leg, 1.f));
+        furthest = std::max(furthest, local.z);
+        atRest += std::abs(local.z - 0.25f) < 0.02f;
+    }
+    EXPECT_GT(furthest, 0.45f);
+    EXPECT_GT(atRest, 20);
 }
 
 // A navmesh walker stands on the navmesh, which lies up to a cell height over the ground: it
