@@ -81,6 +81,8 @@ GLASS = [0.7, 0.85, 0.95, 0.45]
 TYRE = [0.1, 0.1, 0.1, 1]
 WOLF = [0.5, 0.5, 0.52, 1]
 WOLF_DARK = [0.32, 0.32, 0.34, 1]
+DOG = [0.7, 0.52, 0.3, 1]
+DOG_DARK = [0.45, 0.32, 0.18, 1]
 SHEEP = [0.93, 0.92, 0.88, 1]
 SACK = [0.8, 0.7, 0.5, 1]
 DARK_CLOTH = [0.22, 0.22, 0.28, 1]  # trousers
@@ -248,6 +250,35 @@ def sheep(name, pos, yaw):
                  [thing("Head", (0, 0.8, 0.6), mesh("Box", DARK, (0.3, 0.3, 0.35)))])
 
 
+def four_legs(color, hip, across, along, thick):
+    """An animal's legs (the wolves', the dog's), for the window to move in its gait: each hangs
+    from its hip (the object's origin) `hip` metres up, `across` to each side and `along` to the
+    front and back, and reaches the ground."""
+    return [thing(f"Leg {end} {side}", (x * across, hip, z * along),
+                  mesh("Box", color, (thick, hip, thick), (0, -hip / 2, 0)))
+            for end, z in (("Front", 1), ("Back", -1)) for side, x in (("Left", -1), ("Right", 1))]
+
+
+def wolf_parts():
+    """A wolf's head, snout, ears, tail and legs round its body box."""
+    return [thing("Head", (0, 1.0, 0.62), mesh("Box", WOLF, (0.34, 0.32, 0.38))),
+            thing("Snout", (0, 0.93, 0.9), mesh("Box", WOLF_DARK, (0.2, 0.16, 0.28))),
+            thing("Ear Left", (-0.1, 1.2, 0.58), mesh("Box", WOLF_DARK, (0.08, 0.12, 0.06))),
+            thing("Ear Right", (0.1, 1.2, 0.58), mesh("Box", WOLF_DARK, (0.08, 0.12, 0.06))),
+            thing("Tail", (0, 0.78, -0.72), mesh("Box", WOLF_DARK, (0.12, 0.12, 0.5)),
+                  (-30, 0, 0))] + four_legs(WOLF, 0.55, 0.15, 0.38, 0.13)
+
+
+def dead_wolf_parts():
+    """What a wolf leaves: lying on its right side, its legs out stiff towards +x."""
+    legs = [thing(f"Leg {i + 1}", (0.2, 0.12, z), mesh("Box", WOLF_DARK, (0.5, 0.12, 0.12),
+                                                       (0.25, 0, 0)), (0, 0, d))
+            for i, (z, d) in enumerate([(0.4, 8), (0.3, -6), (-0.36, 5), (-0.46, -8)])]
+    return [thing("Head", (0, 0.17, 0.68), mesh("Box", WOLF_DARK, (0.3, 0.32, 0.38))),
+            thing("Snout", (0.02, 0.14, 0.95), mesh("Box", WOLF_DARK, (0.16, 0.2, 0.28))),
+            thing("Tail", (0, 0.1, -0.78), mesh("Box", WOLF_DARK, (0.1, 0.1, 0.5)))] + legs
+
+
 def wheel(name, pos, diameter, width, spoke=False):
     """A wheel turning about the x axis (a cylinder laid on its side); with a spoke across its
     face, so its turning shows."""
@@ -296,8 +327,7 @@ SCENE_PATHS = {
     "Level 1/Cart": mesh("Box", WOOD, (1.6, 0.3, 2.6), (0, 0.85, 0)),
     "Level 1/Cart/Sack on the Cart": mesh("Box", SACK, (0.6, 0.6, 0.45), (0, 0.3, 0)),
     # Level 2
-    "Level 2/Postmistress's Dog": mesh("Box", [0.7, 0.52, 0.3, 1], (0.35, 0.4, 0.8),
-                                       (0, 0.4, 0)),
+    "Level 2/Postmistress's Dog": mesh("Box", DOG, (0.3, 0.28, 0.7), (0, 0.44, 0)),
     # Level 3
     "Level 3/Empty Stall": mesh("Box", WOOD, (2.4, 1, 1.2), (0, 0.5, 0)),
     "Level 3/Flower Seller": fit("Capsule", [0.95, 0.45, 0.7, 1]),
@@ -530,7 +560,12 @@ def scene_added(find):
             thing("Shaft Left", (-0.5, 0.75, 2.1), mesh("Box", DARK_WOOD, (0.08, 0.08, 1.6))),
             thing("Shaft Right", (0.5, 0.75, 2.1), mesh("Box", DARK_WOOD, (0.08, 0.08, 1.6)))],
         "Level 2/Postmistress's Dog": [
-            thing("Head", (0, 0.65, 0.5), mesh("Box", [0.7, 0.52, 0.3, 1], (0.3, 0.3, 0.35)))],
+            thing("Head", (0, 0.66, 0.42), mesh("Box", DOG, (0.26, 0.26, 0.3))),
+            thing("Snout", (0, 0.6, 0.62), mesh("Box", DOG_DARK, (0.14, 0.12, 0.16))),
+            thing("Ear Left", (-0.1, 0.82, 0.38), mesh("Box", DOG_DARK, (0.07, 0.1, 0.05))),
+            thing("Ear Right", (0.1, 0.82, 0.38), mesh("Box", DOG_DARK, (0.07, 0.1, 0.05))),
+            thing("Tail", (0, 0.62, -0.42), mesh("Box", DOG_DARK, (0.07, 0.07, 0.32)),
+                  (35, 0, 0))] + four_legs(DOG, 0.32, 0.1, 0.25, 0.09),
         "Level 3/Empty Stall": stall("Parts", (0, 0, 0), [0.9, 0.3, 0.5, 1],
                                      shut=True)["children"],
         "Level 3/Flower Seller": [
@@ -551,12 +586,17 @@ def scene_added(find):
         "Level 5/Quiet Yard/Empty Platform": [
             thing("Trunk", (1.8, 0, 0.3), mesh("Box", [0.45, 0.3, 0.2, 1], (0.9, 0.6, 0.6),
                                                (0, 0.3, 0)))],
+        # Each of the crowd stands on legs and greets now and then, like a quest giver.
         "Level 5/Busy Yard/Crowd": [
-            person("Passenger 1", (-3, 0, 1), [0.6, 0.3, 0.3, 1]),
-            person("Passenger 2", (-1.5, 0, -0.8), [0.3, 0.55, 0.35, 1]),
-            person("Passenger 3", (1.2, 0, 1.4), [0.7, 0.65, 0.4, 1]),
+            person("Passenger 1", (-3, 0, 1), [0.6, 0.3, 0.3, 1],
+                   children=limbs([0.6, 0.3, 0.3, 1])),
+            person("Passenger 2", (-1.5, 0, -0.8), [0.3, 0.55, 0.35, 1],
+                   children=limbs([0.3, 0.55, 0.35, 1])),
+            person("Passenger 3", (1.2, 0, 1.4), [0.7, 0.65, 0.4, 1],
+                   children=limbs([0.7, 0.65, 0.4, 1])),
             person("Passenger 4", (-2.2, 0, -2.4), [0.45, 0.3, 0.55, 1], height=1.2,
-                   width=0.6)],
+                   width=0.6, children=limbs([0.45, 0.3, 0.55, 1], height=1.2, width=0.6)),
+        ] + limbs([0.4, 0.45, 0.6, 1]),
         "Level 5/Busy Yard/Brass Band": [
             person("Horn", (-1, 0, 0.6), [0.85, 0.7, 0.2, 1]),
             person("Drum", (1, 0, 0.6), [0.85, 0.7, 0.2, 1],
@@ -583,13 +623,13 @@ def scene_added(find):
 # Prefabs
 
 PREFABS = {
+    # A wolf on four legs within its upright collider's height (its body reaches a little out
+    # of the collider's front and back, as an animal's does).
     "prefabs/characters/wolf.prefab.json": (
-        {"Wolf": fit("Capsule", WOLF)},
-        {"Wolf": [thing("Snout", (0, 0.8, 0.45), mesh("Box", WOLF_DARK, (0.3, 0.25, 0.45))),
-                  thing("Tail", (0, 0.6, -0.5), mesh("Box", WOLF_DARK, (0.12, 0.12, 0.5)),
-                        (-30, 0, 0))]}),
+        {"Wolf": mesh("Box", WOLF, (0.45, 0.42, 1.1), (0, 0.74, 0))}, {"Wolf": wolf_parts()}),
     "prefabs/characters/wolf-body.prefab.json": (
-        {"Wolf Body": mesh("Box", WOLF_DARK, (0.6, 0.35, 1.2), (0, 0.175, 0))}, {}),
+        {"Wolf Body": mesh("Box", WOLF_DARK, (0.42, 0.4, 1.1), (0, 0.2, 0))},
+        {"Wolf Body": dead_wolf_parts()}),
     "prefabs/characters/rider-body.prefab.json": (
         {"Fallen Rider": mesh("Box", [0.1, 0.25, 0.6, 1], (0.6, 0.3, 1.8), (0, 0.15, 0))}, {}),
     # A small stone to see; its trigger is a wider hit volume.

@@ -164,6 +164,105 @@ TEST(FigurePose, AHorseTrotsInDiagonalPairsAndGallopsFrontAndBack) {
     EXPECT_GT(engine::horseStrideLength(14.f), engine::horseStrideLength(7.f));
 }
 
+// An animal on foot: legs in the order front left, front right, back left, back right.
+engine::BeastMotion beast(float speed, float phase, engine::BeastAction action = {},
+                          float time = 0.f) {
+    engine::BeastMotion m;
+    m.speed = speed;
+    m.gaitPhase = phase;
+    m.action = action;
+    m.actionTime = time;
+    m.strikeAt = 0.3f;
+    m.height = 0.95f;
+    return m;
+}
+
+// A quarter stride in: walking, the diagonal pairs reach against each other; bounding, the
+// front pair reaches together and the back pair pushes back; standing, every leg hangs down.
+TEST(FigurePose, AnAnimalWalksInDiagonalPairsAndBoundsFrontAndBack) {
+    struct Case {
+        float speed;
+        float frontLeft, frontRight, backLeft, backRight;  // sign of each leg's reach forward
+    } cases[] = {
+        {0.f, 0, 0, 0, 0},
+        {1.2f, 1, -1, -1, 1},
+        {4.f, 1, 1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const engine::FourLeggedPose p = engine::beastPose(beast(c.speed, 0.25f));
+        const float want[4] = {c.frontLeft, c.frontRight, c.backLeft, c.backRight};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const float reach = tip(p.legs[i]).z;
+            if (want[i] == 0)
+                EXPECT_NEAR(reach, 0.f, 1e-5f) << "leg " << i << " at " << c.speed;
+            else
+                EXPECT_GT(reach * want[i], 0.25f) << "leg " << i << " at " << c.speed;
+        }
+    }
+    EXPECT_GT(engine::beastStrideLength(4.f), engine::beastStrideLength(1.2f));
+}
+
+// An attack gathers (body low, head down) before the bite, springs forward at it with the
+// front legs reaching and the back legs pushing off, and is back standing a while after;
+// dead, the body lies on its side.
+TEST(FigurePose, AnAnimalLungesAtItsBiteAndLiesDownDead) {
+    using engine::BeastAction;
+    const engine::FourLeggedPose gathering =
+        engine::beastPose(beast(0, 0, BeastAction::Attack, 0.2f));
+    EXPECT_LT(gathering.bodyOffset.y, -0.03f);
+    EXPECT_LT((gathering.bodyTilt * glm::vec3(0, 0, 1)).y, -0.05f) << "head down";
+
+    const engine::FourLeggedPose biting =
+        engine::beastPose(beast(0, 0, BeastAction::Attack, 0.32f));
+    EXPECT_GT(biting.bodyOffset.z, 0.25f) << "springs forward";
+    EXPECT_GT(biting.bodyOffset.y, 0.05f);
+    for (std::size_t front : {0u, 1u}) EXPECT_GT(tip(biting.legs[front]).z, 0.6f);
+    for (std::size_t back : {2u, 3u}) EXPECT_LT(tip(biting.legs[back]).z, -0.4f);
+
+    const engine::FourLeggedPose settled = engine::beastPose(beast(0, 0, BeastAction::Attack, 1.f));
+    EXPECT_NEAR(glm::length(settled.bodyOffset), 0.f, 1e-4f);
+    for (const glm::quat& leg : settled.legs) EXPECT_NEAR(tip(leg).y, -1.f, 1e-4f);
+
+    const engine::FourLeggedPose dead = engine::beastPose(beast(3.f, 0.25f, BeastAction::Dead));
+    const glm::vec3 up = dead.bodyTilt * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(std::abs(up.x), 1.f, 1e-4f) << "on its side";
+    EXPECT_GT(dead.bodyOffset.y, 0.f) << "on the ground, not in it";
+    // What was its back lies on the ground beside where it stood, about where its feet were.
+    const glm::vec3 back = dead.bodyOffset + dead.bodyTilt * glm::vec3(0, 0.95f, 0);
+    EXPECT_NEAR(back.y, dead.bodyOffset.y, 1e-4f);
+    EXPECT_LT(std::abs(back.x), 0.2f);
+}
+
+// Named clips by the word they hold, whatever their case.
+TEST(FigurePose, ClipNamesSayWhatAFigureDoes) {
+    using engine::BeastAction;
+    struct Case {
+        const char* name;
+        float speed;
+        PersonAction person;
+        BeastAction beast;
+    } cases[] = {
+        {"idle", 0, PersonAction::None, BeastAction::None},
+        {"walk", engine::kClipWalkSpeed, PersonAction::None, BeastAction::None},
+        {"Wolf_Trot", engine::kClipWalkSpeed, PersonAction::None, BeastAction::None},
+        {"RUN", engine::kClipRunSpeed, PersonAction::None, BeastAction::None},
+        {"wave", 0, PersonAction::Wave, BeastAction::None},
+        {"sit_down", 0, PersonAction::Sit, BeastAction::None},
+        {"pickup", 0, PersonAction::Carry, BeastAction::None},
+        {"Bite", 0, PersonAction::None, BeastAction::Attack},
+        {"attack1", 0, PersonAction::None, BeastAction::Attack},
+        {"Die", 0, PersonAction::None, BeastAction::Dead},
+        {"jump", 0, PersonAction::None, BeastAction::None},
+        {"", 0, PersonAction::None, BeastAction::None},
+    };
+    for (const Case& c : cases) {
+        const engine::ClipMeaning m = engine::clipMeaning(c.name);
+        EXPECT_EQ(m.speed, c.speed) << c.name;
+        EXPECT_EQ(m.person, c.person) << c.name;
+        EXPECT_EQ(m.beast, c.beast) << c.name;
+    }
+}
+
 TEST(FigurePose, WheelsRollAsFarAsTheCarGoesAndTheFrontOnesSteer) {
     const float radius = 0.3f;
     // A quarter turn forward carries the top of the wheel to its front.

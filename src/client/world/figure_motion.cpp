@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/figure_pose.h"
 #include "platform/core/engine.h"
@@ -17,6 +19,8 @@
 #include "platform/packages/car/car_controller.h"
 #include "platform/packages/riding/mount.h"
 #include "platform/packages/riding/rider.h"
+#include "platform/packages/rpg/character_status.h"
+#include "platform/packages/rpg/enemy_ai.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -26,8 +30,8 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kPersonParts = {"Arm Left", "Arm Right", "Leg Left",
                                                           "Leg Right"};
-constexpr std::array<std::string_view, 4> kMountLegs = {"Leg Front Left", "Leg Front Right",
-                                                        "Leg Back Left", "Leg Back Right"};
+constexpr std::array<std::string_view, 4> kFourLegs = {"Leg Front Left", "Leg Front Right",
+                                                       "Leg Back Left", "Leg Back Right"};
 constexpr std::array<std::string_view, 4> kCarWheels = {"Wheel Front Left", "Wheel Front Right",
                                                         "Wheel Back Left", "Wheel Back Right"};
 
@@ -36,6 +40,9 @@ constexpr float kShadowLift = 0.035f;
 constexpr float kShadowSpread = 1.25f;  // a shadow a little wider than what casts it
 constexpr float kShadowProbeUp = 0.3f;  // where the ray down starts, over the feet
 constexpr float kShadowReach = 4.f;     // how far down the ground may be
+// A navmesh lies up to about a cell height over the ground it was traced from, and its
+// walkers stand on it: within this height they are drawn on the ground instead.
+constexpr float kNavMeshHover = 0.3f;
 
 float planarSpeed(glm::vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -56,6 +63,30 @@ glm::mat4 bodyMove(const glm::mat4& world, glm::vec3 offset, const glm::quat& ti
     return world * local * glm::inverse(world);
 }
 
+// The clip of a legacy Animation that shows most now: the playing state of the most weight.
+const engine::AnimationState* leadingClip(const engine::Animation* animation) {
+    if (!live(animation)) return nullptr;
+    const engine::AnimationState* best = nullptr;
+    for (const engine::AnimationState& s : animation->states())
+        if (s.enabled && s.weight > 0.f && (!best || s.weight > best->weight)) best = &s;
+    return best;
+}
+
+// The Animation on `body`, else on its parent.
+const engine::Animation* clipsOf(const engine::GameObject& body) {
+    if (const auto* a = body.getComponent<engine::Animation>()) return a;
+    const engine::GameObject* parent = parentOf(body);
+    return parent ? parent->getComponent<engine::Animation>() : nullptr;
+}
+
+// Down onto `ground` from the height a navmesh walker at `feet` stands on; none otherwise.
+glm::mat4 settle(bool onNavMesh, glm::vec3 feet, const std::optional<glm::vec3>& ground) {
+    if (!onNavMesh || !ground) return glm::mat4(1.f);
+    const float gap = feet.y - ground->y;
+    if (!(gap > 0.f && gap <= kNavMeshHover)) return glm::mat4(1.f);
+    return glm::translate(glm::mat4(1.f), glm::vec3(0.f, -gap, 0.f));
+}
+
 bool isIdentity(glm::vec3 offset, const glm::quat& tilt) {
     return glm::dot(offset, offset) < 1e-10f && std::abs(tilt.w) > 1.f - 1e-7f;
 }
@@ -66,8 +97,8 @@ PartRole partRole(std::string_view name) {
     if (name.size() < 8) return PartRole::None;
     for (std::string_view n : kPersonParts)
         if (name == n) return PartRole::PersonPart;
-    for (std::string_view n : kMountLegs)
-        if (name == n) return PartRole::MountLeg;
+    for (std::string_view n : kFourLegs)
+        if (name == n) return PartRole::FourLeg;
     for (std::string_view n : kCarWheels)
         if (name == n) return PartRole::CarWheel;
     return PartRole::None;
@@ -102,8 +133,8 @@ void FigureMotion::finishFrame(const engine::Engine& engine) {
             case PartRole::PersonPart:
                 posePerson(*figure, dt, clock);
                 break;
-            case PartRole::MountLeg:
-                poseMount(*figure, dt);
+            case PartRole::FourLeg:
+                poseFourLegs(*figure, dt);
                 break;
             case PartRole::CarWheel:
                 poseCar(*figure, dt);
@@ -117,7 +148,8 @@ void FigureMotion::finishFrame(const engine::Engine& engine) {
     // Creatures that walk the navmesh without parts of their own (wolves, the dog) have a
     // shadow too.
     for (const engine::GameObject* o : walkers_)
-        if (std::find(figures_.begin(), figures_.end(), o) == figures_.end()) addShadow(*o, *o);
+        if (std::find(figures_.begin(), figures_.end(), o) == figures_.end())
+            if (const auto ground = groundUnder(*o)) addShadow(*o, *o, *ground);
     walkers_.clear();
 
     std::erase_if(gaits_, [](const auto& entry) { return !entry.second.seen; });
@@ -160,10 +192,18 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
         m.action = layer ? gesture : engine::personAction(animator->currentState(0), "");
         m.actionTime = animator->stateTime(layer);
     }
+    const engine::Animation* clips = animator ? nullptr : clipsOf(body);
+    if (const engine::AnimationState* clip = leadingClip(clips)) {
+        const engine::ClipMeaning meaning = engine::clipMeaning(clip->name);
+        m.action = meaning.person;
+        m.actionTime = clip->time;
+        // Like an animal's: by name only when nothing moves the figure.
+        if (!live(controller) && !live(agent)) m.speed = meaning.speed;
+    }
     const bool riding = rider && rider->isOnMount();
     if (riding && m.action != engine::PersonAction::Wave && m.action != engine::PersonAction::Point)
         m.action = engine::PersonAction::Ride;
-    m.greets = !animator && !controller && !agent;
+    m.greets = !animator && !clips && !controller && !agent;
     // Bystanders standing apart greet at their own moments, not all at once.
     const glm::vec3 where = root->transform().position();
     m.clock = clock + std::abs(0.37f * where.x + 0.61f * where.z);
@@ -175,8 +215,10 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
 
     const engine::PersonPose pose = engine::personPose(m);
     const glm::mat4 world = root->transform().localToWorldMatrix();
-    const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
-    if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
+    const std::optional<glm::vec3> ground = groundUnder(*root);
+    const glm::mat4 down = settle(!live(controller) && live(agent), where, ground);
+    const glm::mat4 move = down * bodyMove(world, pose.bodyOffset, pose.bodyTilt);
+    if (!isIdentity(pose.bodyOffset, pose.bodyTilt) || down != glm::mat4(1.f)) {
         // What is part of the body (the eyes) moves with it; what floats over its head (the
         // guide arrow) keeps still.
         const auto* shape = body.getComponent<engine::MeshRenderer>();
@@ -192,31 +234,87 @@ void FigureMotion::posePerson(const engine::GameObject& body, float dt, float cl
     const glm::quat turns[4] = {pose.armLeft, pose.armRight, pose.legLeft, pose.legRight};
     for (std::size_t i = 0; i < kPersonParts.size(); ++i)
         setPart(body, move, kPersonParts[i], turns[i]);
-    if (!riding) addShadow(*root, body);
+    if (!riding && ground) addShadow(*root, body, *ground);
     if (root != &body) figures_.push_back(root);
 }
 
-void FigureMotion::poseMount(const engine::GameObject& mount, float dt) {
-    float speed = 0;
-    if (const auto* m = mount.getComponent<engine::Mount>(); live(m))
-        speed = m->speed();
-    else if (const auto* cc = mount.getComponent<engine::CharacterController>(); live(cc))
-        speed = planarSpeed(cc->velocity());
-    Gait& gait = gaits_[&mount];
+void FigureMotion::poseFourLegs(const engine::GameObject& body, float dt) {
+    Gait& gait = gaits_[&body];
     gait.seen = true;
+    const auto* mount = body.getComponent<engine::Mount>();
+    if (!mount) return poseBeast(body, gait, dt);
+    float speed = 0;
+    if (live(mount))
+        speed = mount->speed();
+    else if (const auto* cc = body.getComponent<engine::CharacterController>(); live(cc))
+        speed = planarSpeed(cc->velocity());
     gait.phase =
         std::fmod(gait.phase + std::abs(speed) * dt / engine::horseStrideLength(speed), 1.f);
-    const engine::HorsePose pose = engine::horsePose(speed, gait.phase);
-    const glm::mat4 world = mount.transform().localToWorldMatrix();
-    const glm::mat4 move = bodyMove(world, pose.bodyOffset, pose.bodyTilt);
-    if (!isIdentity(pose.bodyOffset, pose.bodyTilt)) {
-        adjustments_[&mount] = move;
-        for (std::size_t i = 0; i < mount.transform().childCount(); ++i)
-            adjustments_[&mount.transform().child(i)->gameObject()] = move;
+    placeFourLegs(body, engine::horsePose(speed, gait.phase), false);
+}
+
+void FigureMotion::poseBeast(const engine::GameObject& body, Gait& gait, float dt) {
+    engine::BeastMotion m;
+    const auto* agent = body.getComponent<engine::NavMeshAgent>();
+    const auto* controller = body.getComponent<engine::CharacterController>();
+    if (live(agent))
+        m.speed = planarSpeed(agent->velocity());
+    else if (live(controller))
+        m.speed = planarSpeed(controller->velocity());
+    // What it does: its animator's state or its leading clip by name, an enemy's attack. A
+    // walk or run by name moves the legs only when nothing moves the animal itself: one that
+    // is moved walks by its own speed, whatever state its animator was left in.
+    const bool moved = live(agent) || live(controller);
+    const auto* animator = body.getComponent<engine::Animator>();
+    if (animator && animator->layerCount() > 0) {
+        const engine::ClipMeaning meaning = engine::clipMeaning(animator->currentState(0));
+        m.action = meaning.beast;
+        m.actionTime = animator->stateTime(0);
+        if (!moved) m.speed = meaning.speed;
+    } else if (const engine::AnimationState* clip = leadingClip(clipsOf(body))) {
+        const engine::ClipMeaning meaning = engine::clipMeaning(clip->name);
+        m.action = meaning.beast;
+        m.actionTime = clip->time;
+        if (!moved) m.speed = meaning.speed;
     }
-    for (std::size_t i = 0; i < kMountLegs.size(); ++i)
-        setPart(mount, move, kMountLegs[i], pose.legs[i]);
-    addShadow(mount, mount);
+    const auto* enemy = body.getComponent<engine::EnemyAI>();
+    if (live(enemy) && enemy->state() == engine::AiState::Attacking && !enemy->modes.empty()) {
+        // Each attack bites once after its cast and waits its delay, then goes again: the
+        // lunge keeps to that rhythm from the moment the attacking began.
+        const engine::AiModeSet& mode = enemy->modes.front();
+        const float cycle = std::max(mode.attackCast + mode.attackDelay, 0.2f);
+        gait.attacking = gait.attacking < 0.f ? 0.f : std::fmod(gait.attacking + dt, cycle);
+        m.action = engine::BeastAction::Attack;
+        m.actionTime = gait.attacking;
+        m.strikeAt = mode.attackCast;
+    } else {
+        gait.attacking = -1.f;
+    }
+    if (const auto* status = body.getComponent<engine::CharacterStatus>(); status && status->dead)
+        m.action = engine::BeastAction::Dead;
+    const auto* shape = body.getComponent<engine::MeshRenderer>();
+    if (shape)
+        m.height = (shape->center.y + 0.5f * shape->size.y) * body.transform().lossyScale().y;
+
+    gait.phase = std::fmod(gait.phase + m.speed * dt / engine::beastStrideLength(m.speed), 1.f);
+    m.gaitPhase = gait.phase;
+    placeFourLegs(body, engine::beastPose(m), live(agent));
+}
+
+void FigureMotion::placeFourLegs(const engine::GameObject& body, const engine::FourLeggedPose& pose,
+                                 bool onNavMesh) {
+    const glm::mat4 world = body.transform().localToWorldMatrix();
+    const std::optional<glm::vec3> ground = groundUnder(body);
+    const glm::mat4 down = settle(onNavMesh, body.transform().position(), ground);
+    const glm::mat4 move = down * bodyMove(world, pose.bodyOffset, pose.bodyTilt);
+    if (!isIdentity(pose.bodyOffset, pose.bodyTilt) || down != glm::mat4(1.f)) {
+        adjustments_[&body] = move;
+        for (std::size_t i = 0; i < body.transform().childCount(); ++i)
+            adjustments_[&body.transform().child(i)->gameObject()] = move;
+    }
+    for (std::size_t i = 0; i < kFourLegs.size(); ++i)
+        setPart(body, move, kFourLegs[i], pose.legs[i]);
+    if (ground) addShadow(body, body, *ground);
 }
 
 void FigureMotion::poseCar(const engine::GameObject& car, float dt) {
@@ -237,10 +335,23 @@ void FigureMotion::poseCar(const engine::GameObject& car, float dt) {
         setPart(car, none, kCarWheels[i],
                 engine::wheelTurn(gait.rolled, radius, front ? steer : 0.f));
     }
-    addShadow(car, car);
+    if (const auto ground = groundUnder(car)) addShadow(car, car, *ground);
 }
 
-void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObject& shape) {
+std::optional<glm::vec3> FigureMotion::groundUnder(const engine::GameObject& at) const {
+    // Not at its origin, which may sink into the ground or leave it in a jump: a ray from a
+    // little above its feet, starting inside its own collider and so passing it.
+    const glm::vec3 feet = at.transform().position();
+    if (!physics_) return feet;
+    const auto hit =
+        physics_->raycast(feet + glm::vec3(0.f, kShadowProbeUp, 0.f), glm::vec3(0.f, -1.f, 0.f),
+                          kShadowReach, engine::QueryTriggers::Ignore);
+    if (!hit) return std::nullopt;
+    return hit->point;
+}
+
+void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObject& shape,
+                             glm::vec3 ground) {
     // The footprint of the mesh that gives the figure its shape, else a person's.
     glm::vec2 footprint(0.8f);
     if (const auto* mesh = shape.getComponent<engine::MeshRenderer>()) {
@@ -248,17 +359,6 @@ void FigureMotion::addShadow(const engine::GameObject& at, const engine::GameObj
         const bool long_ =
             mesh->mesh == engine::MeshKind::Box || mesh->mesh == engine::MeshKind::Plane;
         footprint = {mesh->size.x * scale.x, (long_ ? mesh->size.z : mesh->size.x) * scale.z};
-    }
-    // On the ground under it (not at its origin, which may sink into the ground or leave it
-    // in a jump), found by a ray from a little above its feet that starts inside its own
-    // collider and so passes it; nothing below within reach: no shadow.
-    glm::vec3 ground = at.transform().position();
-    if (physics_) {
-        const auto hit = physics_->raycast(ground + glm::vec3(0.f, kShadowProbeUp, 0.f),
-                                           glm::vec3(0.f, -1.f, 0.f), kShadowReach,
-                                           engine::QueryTriggers::Ignore);
-        if (!hit) return;
-        ground = hit->point;
     }
     BlobShadow s;
     s.center = ground + glm::vec3(0.f, kShadowLift, 0.f);

@@ -11,17 +11,28 @@
 //   seconds (the quest givers). The body bobs and leans; with an animator on the body's parent
 //   the bob moves that object's children within the body's height too (the player's eyes with
 //   his capsule, not the guide arrow over his head).
-// - a mount: "Leg Front Left", "Leg Front Right", "Leg Back Left", "Leg Back Right" under the
-//   object with the Mount (its speed sets the gait).
+// - a person that plays named clips (a legacy Animation, on the body or its parent, and no
+//   animator): the clip playing with the most weight says what it does by its name (see
+//   `clipMeaning`): a walk or run clip swings the legs of a figure that nothing moves (one
+//   that something moves walks by its own speed).
+// - four legs: "Leg Front Left", "Leg Front Right", "Leg Back Left", "Leg Back Right" under the
+//   body. With a Mount it is the horse (the mount's speed sets the gait); otherwise an animal
+//   on foot (the wolves, the dog): its speed over the ground sets the gait, an EnemyAI
+//   attacking makes it lunge at each bite, and its animator's state or legacy clip can say it
+//   attacks or lies dead (`clipMeaning`), as can a CharacterStatus that is dead.
 // - a car: "Wheel Front Left", "Wheel Front Right", "Wheel Back Left", "Wheel Back Right" under
 //   the object with the CarController: they roll as far as the car goes and the front ones
 //   steer by its wheels' angle.
 // A part turns about its own origin (a shoulder, a hip, a hub), so its mesh hangs from there;
 // meshes on a part's children turn with it.
 //
+// A figure that walks the navmesh is drawn standing on the ground under it: the navmesh lies
+// up to a cell height over the ground it was traced from, which would leave it floating.
+//
 // The gait phases and the distance a car has rolled add up over frames by the scaled frame
 // time, so a paused game stands still. A figure gone for a frame starts again from rest.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +42,7 @@
 #include <glm/vec3.hpp>
 
 namespace engine {
+struct FourLeggedPose;
 class Engine;
 class GameObject;
 class Physics;
@@ -46,7 +58,7 @@ struct BlobShadow {
     float yawDegrees = 0.f;
 };
 
-enum class PartRole : std::uint8_t { None, PersonPart, MountLeg, CarWheel };
+enum class PartRole : std::uint8_t { None, PersonPart, FourLeg, CarWheel };
 // Which kind of part an object of this name is.
 PartRole partRole(std::string_view objectName);
 
@@ -67,8 +79,9 @@ public:
 
 private:
     struct Gait {
-        float phase = 0;   // strides
-        float rolled = 0;  // metres, cars
+        float phase = 0;       // strides
+        float rolled = 0;      // metres, cars
+        float attacking = -1;  // seconds an animal has been attacking; below 0: it is not
         bool seen = false;
     };
     struct Noted {
@@ -76,11 +89,17 @@ private:
         PartRole role;
     };
     void posePerson(const engine::GameObject& body, float dt, float clock);
-    void poseMount(const engine::GameObject& mount, float dt);
+    void poseFourLegs(const engine::GameObject& body, float dt);
+    void poseBeast(const engine::GameObject& body, Gait& gait, float dt);
+    void placeFourLegs(const engine::GameObject& body, const engine::FourLeggedPose& pose,
+                       bool onNavMesh);
     void poseCar(const engine::GameObject& car, float dt);
     void setPart(const engine::GameObject& figure, const glm::mat4& figureMove,
                  std::string_view part, const glm::quat& turn);
-    void addShadow(const engine::GameObject& at, const engine::GameObject& shape);
+    // The ground under `at` (the first collider, not a trigger, straight down from a little
+    // over its feet; its feet where there is no physics), none within a few metres.
+    std::optional<glm::vec3> groundUnder(const engine::GameObject& at) const;
+    void addShadow(const engine::GameObject& at, const engine::GameObject& shape, glm::vec3 ground);
 
     std::vector<Noted> noted_;
     std::vector<const engine::GameObject*> walkers_;

@@ -1,6 +1,7 @@
 #include "platform/anim/figure_pose.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -155,29 +156,109 @@ PersonPose personPose(const PersonMotion& m) {
     return pose;
 }
 
+namespace {
+
+// Four legs swinging in diagonal pairs (front left with back right), blending into front and
+// back pairs as `bound` goes from 0 to 1; the body bobs twice a stride and, bounding, rocks
+// nose up and down by `rock` degrees.
+FourLeggedPose fourLegGait(float moving, float bound, float gaitPhase, float swing, float bob,
+                           float rock) {
+    FourLeggedPose pose;
+    const float a = std::sin(gaitPhase * kTau);
+    const float diagonal[4] = {a, -a, -a, a};
+    const float pairs[4] = {a, a, -a, -a};
+    for (std::size_t i = 0; i < 4; ++i)
+        pose.legs[i] = swingForward(swing * ((1.f - bound) * diagonal[i] + bound * pairs[i]));
+    pose.bodyOffset = glm::vec3(0.f, moving * bob * std::abs(std::cos(gaitPhase * kTau)), 0.f);
+    pose.bodyTilt =
+        glm::angleAxis(radians(rock * bound * std::cos(gaitPhase * kTau)), glm::vec3(1, 0, 0));
+    return pose;
+}
+
+// Whether `name` holds `word`, whatever the case of either.
+bool holds(std::string_view name, std::string_view word) {
+    if (word.size() > name.size()) return false;
+    for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
+        std::size_t j = 0;
+        while (j < word.size() && std::tolower(static_cast<unsigned char>(name[i + j])) == word[j])
+            ++j;
+        if (j == word.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 float horseStrideLength(float speed) {
     return std::clamp(1.4f + 0.35f * speed, 1.6f, 6.f);
 }
 
 HorsePose horsePose(float speed, float gaitPhase) {
-    HorsePose pose;
     const float moving = smooth(0.f, 1.f, std::abs(speed));
     const float gallop = smooth(kGallopFrom - 1.5f, kGallopFrom + 1.f, std::abs(speed));
-    const float swing = moving * (22.f + 13.f * gallop);
-    const float a = std::sin(gaitPhase * kTau);
-    // Trot: diagonal pairs (front left with back right); gallop: the fronts together, the
-    // backs together half a stride later.
-    const float trot[4] = {a, -a, -a, a};
-    const float run[4] = {a, a, -a, -a};
-    for (int i = 0; i < 4; ++i)
-        pose.legs[static_cast<std::size_t>(i)] =
-            swingForward(swing * ((1.f - gallop) * trot[i] + gallop * run[i]));
-    const float bob = moving * (0.05f + 0.05f * gallop) * std::abs(std::cos(gaitPhase * kTau));
-    pose.bodyOffset = glm::vec3(0.f, bob, 0.f);
-    // Rocking nose up and down, only at a gallop.
-    pose.bodyTilt =
-        glm::angleAxis(radians(6.f * gallop * std::cos(gaitPhase * kTau)), glm::vec3(1, 0, 0));
+    return fourLegGait(moving, gallop, gaitPhase, moving * (22.f + 13.f * gallop),
+                       0.05f + 0.05f * gallop, 6.f);
+}
+
+float beastStrideLength(float speed) {
+    return std::clamp(0.7f + 0.3f * speed, 0.8f, 3.f);
+}
+
+FourLeggedPose beastPose(const BeastMotion& m) {
+    if (m.action == BeastAction::Dead) {
+        // On its right side, the back where its legs stood, the legs out stiff and a little
+        // apart.
+        FourLeggedPose pose;
+        pose.bodyTilt = glm::angleAxis(radians(90.f), glm::vec3(0, 0, 1));
+        pose.bodyOffset = glm::vec3(m.height, 0.25f * m.height, 0.f);
+        pose.legs = {swingForward(20.f), swingForward(35.f), swingForward(-20.f),
+                     swingForward(-35.f)};
+        return pose;
+    }
+    const float speed = std::abs(m.speed);
+    const float moving = smooth(0.f, 0.6f, speed);
+    const float bound = smooth(kBoundFrom - 0.8f, kBoundFrom + 0.5f, speed);
+    FourLeggedPose pose = fourLegGait(moving, bound, m.gaitPhase, moving * (25.f + 20.f * bound),
+                                      0.03f + 0.04f * bound, 10.f);
+    if (m.action != BeastAction::Attack) return pose;
+    // Gathering itself until the bite, springing at it, settling after.
+    const float t = m.actionTime, strike = std::max(m.strikeAt, 0.1f);
+    const float crouch = smooth(0.f, strike * 0.8f, t) * (1.f - smooth(strike * 0.8f, strike, t));
+    const float spring =
+        smooth(strike * 0.8f, strike, t) * (1.f - smooth(strike + 0.1f, strike + 0.45f, t));
+    const float front = 55.f * spring - 15.f * crouch;
+    const float back = -40.f * spring + 20.f * crouch;
+    pose.legs = {swingForward(front), swingForward(front), swingForward(back), swingForward(back)};
+    pose.bodyOffset += glm::vec3(0.f, m.height * (0.12f * spring - 0.12f * crouch),
+                                 m.height * (0.4f * spring - 0.1f * crouch));
+    // Head down as it gathers, up as it leaps.
+    pose.bodyTilt = glm::angleAxis(radians(10.f * crouch - 12.f * spring), glm::vec3(1, 0, 0));
     return pose;
+}
+
+ClipMeaning clipMeaning(std::string_view name) {
+    ClipMeaning c;
+    if (holds(name, "run") || holds(name, "sprint") || holds(name, "gallop"))
+        c.speed = kClipRunSpeed;
+    else if (holds(name, "walk") || holds(name, "trot"))
+        c.speed = kClipWalkSpeed;
+    else if (holds(name, "wave"))
+        c.person = PersonAction::Wave;
+    else if (holds(name, "point"))
+        c.person = PersonAction::Point;
+    else if (holds(name, "sit"))
+        c.person = PersonAction::Sit;
+    else if (holds(name, "pick") || holds(name, "carry"))
+        c.person = PersonAction::Carry;
+    else if (holds(name, "place"))
+        c.person = PersonAction::Place;
+    else if (holds(name, "ride"))
+        c.person = PersonAction::Ride;
+    else if (holds(name, "attack") || holds(name, "bite") || holds(name, "lunge"))
+        c.beast = BeastAction::Attack;
+    else if (holds(name, "dead") || holds(name, "die") || holds(name, "death"))
+        c.beast = BeastAction::Dead;
+    return c;
 }
 
 glm::quat wheelTurn(float rolledMetres, float radius, float steerDegrees) {

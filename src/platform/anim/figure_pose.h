@@ -54,19 +54,58 @@ PersonPose personPose(const PersonMotion& motion);
 // How far a stride carries a person at this speed (metres), for advancing `gaitPhase`.
 float personStrideLength(float speed);
 
-// A four-legged mount: legs in the order front left, front right, back left, back right.
-struct HorsePose {
+// Anything on four legs (the horse, the wolves, the dog): legs in the order front left, front
+// right, back left, back right, each turning about its hip.
+struct FourLeggedPose {
     glm::vec3 bodyOffset{0.f};
     glm::quat bodyTilt{1.f, 0.f, 0.f, 0.f};
     std::array<glm::quat, 4> legs{glm::quat(1.f, 0.f, 0.f, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f),
                                   glm::quat(1.f, 0.f, 0.f, 0.f), glm::quat(1.f, 0.f, 0.f, 0.f)};
 };
+using HorsePose = FourLeggedPose;
 
-// Walking and trotting move the legs in diagonal pairs; from `kGallopFrom` m/s the front pair
-// and the back pair reach together and the body rocks.
+// The mount: walking and trotting move the legs in diagonal pairs; from `kGallopFrom` m/s the
+// front pair and the back pair reach together and the body rocks.
 inline constexpr float kGallopFrom = 10.f;
 HorsePose horsePose(float speed, float gaitPhase);
 float horseStrideLength(float speed);
+
+// What an animal on foot does beyond walking: springing at what it attacks, lying dead.
+enum class BeastAction { None, Attack, Dead };
+
+struct BeastMotion {
+    float speed = 0;      // m/s over the ground
+    float gaitPhase = 0;  // strides
+    BeastAction action = BeastAction::None;
+    // Into an attack: seconds since it began, and when its bite lands (the lunge's height).
+    float actionTime = 0;
+    float strikeAt = 0.3f;
+    // How high its back stands over its feet (metres): lying dead, the body rolls onto its
+    // side and lies on the ground.
+    float height = 0.8f;
+};
+
+// Walking in diagonal pairs, from `kBoundFrom` m/s bounding (front legs together, back legs
+// together) with the back rocking. An attack crouches as it gathers itself, then springs
+// forward at the strike with the front legs reaching and the back legs pushing off, and
+// settles again; lying dead the legs stick out stiff.
+inline constexpr float kBoundFrom = 2.5f;
+FourLeggedPose beastPose(const BeastMotion& motion);
+float beastStrideLength(float speed);
+
+// What a clip or state name says a figure does, for figures that play named clips (the
+// legacy Animation) rather than the people's animator states. Read loosely, by the word it
+// holds, whatever its case: "walk" and "run" give the speed to walk or run at
+// (`kClipWalkSpeed` / `kClipRunSpeed`) for a figure nothing moves, "idle" stands, a gesture
+// poses a person, an attack or a death poses an animal. Anything else is standing.
+inline constexpr float kClipWalkSpeed = 1.4f;
+inline constexpr float kClipRunSpeed = 5.f;
+struct ClipMeaning {
+    float speed = 0;  // m/s the clip walks or runs at; 0 for standing
+    PersonAction person = PersonAction::None;
+    BeastAction beast = BeastAction::None;
+};
+ClipMeaning clipMeaning(std::string_view clipName);
 
 // A car's wheel: rolled `rolledMetres` (negative backward) on a wheel of `radius`, and for
 // a front wheel steered `steerDegrees` (positive to the right): the roll about the car's x
