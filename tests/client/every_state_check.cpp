@@ -5,8 +5,8 @@
 // CTest runs this after the script has made them (the every_state fixture).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -50,7 +50,8 @@ class EveryState : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(EveryState, IsDrawnAtTheWindowsSize) {
     const Shot& s = GetParam();
-    const fs::path file = fs::path(OUTRIDER_EVERY_STATE_DIR) / s.size / "states" / (s.state + ".png");
+    const fs::path file =
+        fs::path(OUTRIDER_EVERY_STATE_DIR) / s.size / "states" / (s.state + ".png");
     const auto image = PngImage::read(file);
     ASSERT_TRUE(image) << "no screenshot " << file.string()
                        << " (scripts/screenshots lists what it could not make)";

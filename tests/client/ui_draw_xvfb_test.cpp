@@ -343,8 +343,8 @@ TEST_F(UiDrawTest, LargeTextKeepsSharpEdges) {
                 ++between;
         }
     ASSERT_GT(solid, 5000) << "the title is drawn";
-    EXPECT_LT(static_cast<double>(between) / solid, 0.8) << between << " edge pixels, " << solid
-                                                          << " solid";
+    EXPECT_LT(static_cast<double>(between) / solid, 0.8)
+        << between << " edge pixels, " << solid << " solid";
 }
 
 // A label and a fade, as a prompt and the screen fader draw them.

@@ -114,9 +114,8 @@ bool UiContext::loadFonts(const fs::path& fontFile, std::string* why) {
 const ImFont& UiContext::fontFor(float pixels, std::string_view text) const {
     if (pixels < kTitleFontFrom) return *uiFont_;
     // UTF-8 lead bytes from 0xC4 on start letters past U+00FF.
-    const bool latin1 = std::none_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0xC4;
-    });
+    const bool latin1 = std::none_of(text.begin(), text.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0xC4; });
     static_assert(kLastTitleGlyph == 0xFF, "the lead-byte test above assumes Latin-1");
     return latin1 ? *titleFont_ : *uiFont_;
 }

@@ -30,8 +30,8 @@
 //
 // Main thread; the GL context current and the UiContext alive for its whole life.
 #include <functional>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -24,8 +24,8 @@ class Selectable;
 
 struct VisibleGraphic {
     Graphic* graphic;
-    Rect rect;    // screen pixels
-    float scale;  // screen pixels per canvas unit (text sizes are in canvas units)
+    Rect rect;             // screen pixels
+    float scale;           // screen pixels per canvas unit (text sizes are in canvas units)
     bool overGui = false;  // its root canvas is drawn over the immediate-mode GUI (canvas.h)
 };
 
