@@ -83,6 +83,9 @@ WOLF = [0.5, 0.5, 0.52, 1]
 WOLF_DARK = [0.32, 0.32, 0.34, 1]
 DOG = [0.7, 0.52, 0.3, 1]
 DOG_DARK = [0.45, 0.32, 0.18, 1]
+# The brass band's uniforms, and their horn.
+BAND = [0.85, 0.7, 0.2, 1]
+BRASS = [0.95, 0.8, 0.35, 1]
 SHEEP = [0.93, 0.92, 0.88, 1]
 SACK = [0.8, 0.7, 0.5, 1]
 DARK_CLOTH = [0.22, 0.22, 0.28, 1]  # trousers
@@ -345,8 +348,7 @@ SCENE_PATHS = {
     "Level 5/Quiet Yard/Empty Platform": mesh("Box", WOOD, (2, 0.45, 0.6), (0, 0.225, 0)),
     "Level 5/Busy Yard/Crowd": mesh("Capsule", [0.4, 0.45, 0.6, 1], (0.8, 1.8, 0.8),
                                     (0, 0.9, 0)),
-    "Level 5/Busy Yard/Brass Band": mesh("Capsule", [0.85, 0.7, 0.2, 1], (0.8, 1.8, 0.8),
-                                         (0, 0.9, 0)),
+    "Level 5/Busy Yard/Brass Band": mesh("Capsule", BAND, (0.8, 1.8, 0.8), (0, 0.9, 0)),
     # Level 8
     "Level 8/Wolf Den": mesh("Cylinder", [0.3, 0.25, 0.2, 1], (5, 1.4, 5), (0, 0.7, 0)),
     "Level 8/Lambing Pen": fit("Box", DANGER),
@@ -597,12 +599,17 @@ def scene_added(find):
             person("Passenger 4", (-2.2, 0, -2.4), [0.45, 0.3, 0.55, 1], height=1.2,
                    width=0.6, children=limbs([0.45, 0.3, 0.55, 1], height=1.2, width=0.6)),
         ] + limbs([0.4, 0.45, 0.6, 1]),
+        # The band stands on legs like the crowd; the horn player holds a horn up to play.
         "Level 5/Busy Yard/Brass Band": [
-            person("Horn", (-1, 0, 0.6), [0.85, 0.7, 0.2, 1]),
-            person("Drum", (1, 0, 0.6), [0.85, 0.7, 0.2, 1],
-                   children=[thing("Bass Drum", (0, 1, 0.45),
-                                   mesh("Cylinder", [0.9, 0.9, 0.85, 1], (0.7, 0.35, 0.7)),
-                                   (90, 0, 0))])],
+            person("Horn", (-1, 0, 0.6), BAND,
+                   children=limbs(BAND) + [thing("Horn Bell", (0, 1.45, 0.5),
+                                                 mesh("Cylinder", BRASS, (0.22, 0.5, 0.22)),
+                                                 (90, 0, 0))]),
+            person("Drum", (1, 0, 0.6), BAND,
+                   children=limbs(BAND) + [thing("Bass Drum", (0, 1, 0.45),
+                                                 mesh("Cylinder", [0.9, 0.9, 0.85, 1],
+                                                      (0.7, 0.35, 0.7)), (90, 0, 0))]),
+        ] + limbs(BAND),
         "Level 8/Wolf Den": [thing("Den Mouth", (0, 0, 2.45),
                                    mesh("Box", DARK, (1.4, 0.9, 0.3), (0, 0.45, 0)))],
     }
