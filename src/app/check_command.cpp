@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "baked_nav_mesh.h"
 #include "content_location.h"
 #include "game/game_types.h"
 #include "game_common/scene_names.h"
@@ -118,6 +119,8 @@ std::vector<content::Problem> checkProgramContent(const content::ContentIndex& i
     if (auto p = firstSceneProblem(index, settings, problems)) problems.push_back(std::move(*p));
     for (content::Problem& p : emptyScenePlayed(index, settings))
         insertInFileOrder(problems, index.skipped().size(), std::move(p));
+    // The baked meshes come last: they are checked against the scenes as they wake.
+    for (content::Problem& p : bakedNavMeshProblems(index)) problems.push_back(std::move(p));
     return problems;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "bake_nav_command.h"
 #include "check_command.h"
 #include "play_command.h"
 #include "run_command.h"
@@ -21,10 +22,12 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RunOptions runOptions;
     StoreCommandOptions storeOptions;
     CheckOptions checkOptions;
+    BakeNavOptions bakeNavOptions;
     CLI::App* play = addPlayCommand(cli, playOptions);
     CLI::App* run = addRunCommand(cli, runOptions);
     CLI::App* store = addStoreCommand(cli, storeOptions);
     CLI::App* check = addCheckCommand(cli, checkOptions);
+    CLI::App* bakeNav = addBakeNavCommand(cli, bakeNavOptions);
     playOptions.run.outputDescriptor = outputDescriptor;
     runOptions.outputDescriptor = outputDescriptor;
     try {
@@ -36,7 +39,7 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
             for (const CLI::App* sub : cli.get_subcommands({})) known |= sub->check_name(argv[1]);
             if (!known) {
                 err << "outrider: unknown command '" << escapeControlBytes(argv[1])
-                    << "' (the commands are play, run, store and check; try --help)\n";
+                    << "' (the commands are play, run, store, check and bake-nav; try --help)\n";
                 return e.get_exit_code();
             }
         }
@@ -46,6 +49,7 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (run->parsed()) return runHeadless(runOptions, out, err);
     if (store->parsed()) return runStoreCommand(storeOptions, out, err);
     if (check->parsed()) return runCheck(checkOptions, out, err);
+    if (bakeNav->parsed()) return runBakeNav(bakeNavOptions, out, err);
     return 0;
 }
 

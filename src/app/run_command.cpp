@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "baked_nav_mesh.h"
 #include "check_command.h"
 #include "content_location.h"
 #include "game/attach_game.h"
@@ -162,6 +163,7 @@ int runGame(const RunOptions& options, std::ostream& out, std::ostream& err, Fro
 
     // The content's scenes become loadable with the game attached to this engine.
     attachGame(e, index);
+    useBakedNavMeshes(*rt.navigation, index);
 
     GameSession::Hooks hooks;
     if (frontEnd) {

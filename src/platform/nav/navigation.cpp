@@ -12,6 +12,7 @@
 #include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_builder.h"
+#include "platform/nav/nav_mesh_file.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/nav_query.h"
 
@@ -63,15 +64,26 @@ bool Navigation::build(Engine& engine, NavMeshSurface& surface) {
     settings.agentMaxSlope = surface.agentMaxSlope;
     settings.cellSize = surface.cellSize;
     settings.cellHeight = surface.cellHeight;
-    NavBuildResult built = buildNavMesh(geometry, settings);
-    if (!built.mesh) {
-        log_.error("NavMeshSurface on '" + surface.name() + "': " + built.error +
-                   "; there is no navigation mesh");
-        dropMesh();
-        return false;
+    const std::uint64_t inputs = navInputHash(geometry, settings);
+    lastInputs_ = NavBuildInputs{inputs, geometry.colliders, surface.name()};
+    if (inputsOnly_) return false;
+
+    std::size_t polygons = 0;
+    std::unique_ptr<dtNavMesh, DetourDeleter> mesh = loadBaked(engine, inputs, polygons);
+    const bool baked = mesh != nullptr;
+    if (!baked) {
+        NavBuildResult built = buildNavMesh(geometry, settings);
+        if (!built.mesh) {
+            log_.error("NavMeshSurface on '" + surface.name() + "': " + built.error +
+                       "; there is no navigation mesh");
+            dropMesh();
+            return false;
+        }
+        mesh = std::move(built.mesh);
+        polygons = built.polygons;
     }
     auto query = std::unique_ptr<dtNavMeshQuery, DetourDeleter>(dtAllocNavMeshQuery());
-    if (!query || dtStatusFailed(query->init(built.mesh.get(), 2048))) {
+    if (!query || dtStatusFailed(query->init(mesh.get(), 2048))) {
         log_.error("NavMeshSurface on '" + surface.name() +
                    "': out of memory for mesh queries; there is no navigation mesh");
         dropMesh();
@@ -81,15 +93,37 @@ bool Navigation::build(Engine& engine, NavMeshSurface& surface) {
     const std::vector<Member> members = takeMembers();
     crowd_.reset();
     query_ = std::move(query);
-    mesh_ = std::move(built.mesh);
-    polygons_ = built.polygons;
+    mesh_ = std::move(mesh);
+    polygons_ = polygons;
+    fromBakedFile_ = baked;
     owner_ = &surface;
     crowdRadius_ = std::max(surface.agentRadius, 0.1f);
     makeCrowd(std::max(crowdCapacity_, 32));
     rejoin(members);
+    // The same line either way: a loaded mesh is the mesh a build would have made.
     log_.info("navigation mesh: " + std::to_string(polygons_) + " polygons from " +
               std::to_string(geometry.colliders) + " colliders");
     return true;
+}
+
+std::unique_ptr<dtNavMesh, DetourDeleter> Navigation::loadBaked(Engine& engine,
+                                                                std::uint64_t inputs,
+                                                                std::size_t& polygons) {
+    if (!bakedMeshes_) return nullptr;
+    const std::optional<BakedNavMeshFile> file = bakedMeshes_(engine.scenes().activeSceneName());
+    if (!file) return nullptr;
+    NavMeshFileRead read = readNavMeshFile(file->path);
+    if (!read.mesh) {
+        log_.error(file->name + ": " + read.error +
+                   "; the navigation mesh is built instead (outrider bake-nav makes the file "
+                   "again)");
+        return nullptr;
+    }
+    // Made from other colliders or settings: the scene changed since (which `outrider check`
+    // reports), or this is a rebuild after the colliders moved. The build below is right.
+    if (read.info.inputHash != inputs) return nullptr;
+    polygons = read.info.polygons;
+    return std::move(read.mesh);
 }
 
 void Navigation::drop(const NavMeshSurface& surface) {
@@ -109,6 +143,7 @@ void Navigation::dropMesh() {
     mesh_.reset();
     crowdCapacity_ = 0;
     polygons_ = 0;
+    fromBakedFile_ = false;
     owner_.reset();
 }
 

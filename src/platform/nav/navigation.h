@@ -2,9 +2,13 @@
 // The Navigation service: the active scene's navigation mesh (Recast builds it, Detour walks
 // it) and the crowd of agents on it (DetourCrowd). One per engine.
 //
-// The mesh is built when a NavMeshSurface wakes, from the static walkable geometry of the
+// The mesh is made when a NavMeshSurface wakes, from the static walkable geometry of the
 // scene at that moment (see nav_geometry.h for which colliders count), and dropped when that
-// surface goes. Once per frame, after every `update` (`afterUpdate`), the crowd moves:
+// surface goes. Where the scene has a baked mesh (nav_mesh_file.h) made from exactly that
+// geometry and the surface's settings, it is loaded instead of built: the same mesh, without
+// tracing it on the main thread. A baked file made from other inputs is passed over (the
+// geometry changed since it was baked, or a rebuild after a gate opened), and a file that
+// cannot be read is an error line naming it; either way the mesh is built as without one. Once per frame, after every `update` (`afterUpdate`), the crowd moves:
 //   1. live agents waiting for a mesh join it (or, with none, say so once);
 //   2. agents whose transform was moved by code since the last update are warped there, and
 //      changed speeds, sizes and isStopped reach the crowd;
@@ -17,9 +21,14 @@
 // Wiring: `engine.addService<engine::Navigation>(engine.log())`, and `registerNavigationTypes()`
 // once, before scene files are read.
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -40,6 +49,23 @@ struct DetourDeleter {
     void operator()(dtNavMesh* p) const;
     void operator()(dtNavMeshQuery* p) const;
     void operator()(dtCrowd* p) const;
+};
+
+// A scene's baked mesh file: where it is, and its name for messages
+// ("assets/navmesh/MainScene.navmesh").
+struct BakedNavMeshFile {
+    std::filesystem::path path;
+    std::string name;
+};
+// The baked mesh file of a scene, by the scene's name, or none.
+using BakedNavMeshLookup = std::function<std::optional<BakedNavMeshFile>(std::string_view scene)>;
+
+// What a surface's mesh is made from, as the last build saw it (tools compare baked files
+// with it).
+struct NavBuildInputs {
+    std::uint64_t hash = 0;  // navInputHash of the geometry and the settings
+    int colliders = 0;
+    std::string surface;  // the name of the surface's object
 };
 
 class Navigation final : public Service {
@@ -68,6 +94,17 @@ public:
 
     // The Detour mesh, for tools and benchmarks that drive Detour directly; null without one.
     dtNavMesh* detourMesh() const { return mesh_.get(); }
+
+    // Where baked meshes are looked up when a surface wakes (none by default: every mesh is
+    // built). The program sets this from the content folder.
+    void setBakedMeshes(BakedNavMeshLookup lookup) { bakedMeshes_ = std::move(lookup); }
+    // Whether the mesh there is now came from a baked file.
+    bool meshFromBakedFile() const { return mesh_ && fromBakedFile_; }
+    // What the last surface to wake or rebuild asked for; none before that.
+    const std::optional<NavBuildInputs>& lastBuildInputs() const { return lastInputs_; }
+    // For tools that only need the inputs (the content check): surfaces note what they would
+    // build from and make no mesh, and say nothing.
+    void setInputsOnly(bool inputsOnly) { inputsOnly_ = inputsOnly; }
 
 private:
     friend class NavMeshAgent;
@@ -101,6 +138,11 @@ private:
     void beforeStep(NavMeshAgent& agent);
     void afterStep(NavMeshAgent& agent, float dt);
     void dropMesh();
+    // The scene's baked mesh, if it was made from `inputs`; an error line for one that cannot
+    // be read.
+    std::unique_ptr<dtNavMesh, DetourDeleter> loadBaked(Engine& engine,
+                                                        std::uint64_t inputs,
+                                                        std::size_t& polygons);
 
     Log& log_;
     std::unique_ptr<dtNavMesh, DetourDeleter> mesh_;
@@ -112,6 +154,10 @@ private:
     std::size_t polygons_ = 0;
     Ref<NavMeshSurface> owner_;
     std::vector<Ref<NavMeshAgent>> agents_;  // every live agent, on the mesh or waiting
+    BakedNavMeshLookup bakedMeshes_;
+    bool fromBakedFile_ = false;
+    bool inputsOnly_ = false;
+    std::optional<NavBuildInputs> lastInputs_;
 };
 
 // Makes NavMeshSurface and NavMeshAgent findable by name. Idempotent.
