@@ -1,7 +1,8 @@
 #pragma once
 // Marks a scene as walkable. When the surface wakes (awake comes after the whole scene tree is
-// built, so every collider of the scene exists by then) the Navigation service builds the
-// scene's navigation mesh from its static solid colliders; when the surface goes (onDestroy,
+// built, so every collider of the scene exists by then) the Navigation service makes the
+// scene's navigation mesh from its static solid colliders (loading the scene's baked mesh when
+// it was made from exactly those, see navigation.h); when the surface goes (onDestroy,
 // with its scene) the mesh goes with it. One surface per scene: a second one is reported by
 // the content checker and ignored at run time.
 //
