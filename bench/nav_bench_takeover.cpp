@@ -11,7 +11,7 @@
 //   first_over_menu  first_frame_ms / menu_first_ms                      (target: <= 2)
 //   baked            1 when the mesh came from the baked file
 // BM_CopiedWorld/<copies>/<baked>: MainScene's static colliders copied on a grid (64 times:
-//   the world grown 64-fold; 4 times in a smoke run) with its surface, built in the background
+//   the world grown 64-fold; twice in a smoke run) with its surface, built in the background
 //   and taking over. Time: the takeover frame (target: <= 16.7 ms with the baked mesh).
 #include <benchmark/benchmark.h>
 
@@ -90,8 +90,7 @@ double firstFrame(const std::string& scene, bool baked) {
     engine::Runtime rt = quietRuntime();
     outrider::attachGame(*rt.engine, gameContent());
     if (baked)
-        useBaked(*rt.navigation,
-                 gameContent()->root() / ("assets/navmesh/" + scene + ".navmesh"));
+        useBaked(*rt.navigation, gameContent()->root() / ("assets/navmesh/" + scene + ".navmesh"));
     const Clock::time_point t = Clock::now();
     rt.engine->scenes().loadScene(scene);
     rt.engine->runFrame(kFrame);  // it takes over at the end of this one
@@ -109,7 +108,8 @@ void BM_GameScene(benchmark::State& state) {
         engine::Runtime rt = quietRuntime();
         engine::Engine& e = *rt.engine;
         outrider::attachGame(e, gameContent());
-        if (baked) useBaked(*rt.navigation, gameContent()->root() / "assets/navmesh/MainScene.navmesh");
+        if (baked)
+            useBaked(*rt.navigation, gameContent()->root() / "assets/navmesh/MainScene.navmesh");
         e.scenes().setFinishLoadsEachFrame(true);
         e.scenes().loadSceneAsync("MainScene");
         state.SetIterationTime(takeoverFrame(e, "MainScene") / 1e3);
@@ -165,7 +165,8 @@ const WorldCopy& mainSceneStatics() {
                 o.getComponentInParent<engine::NavMeshAgent>())
                 continue;
             const engine::Transform& t = o.transform();
-            StaticShape s{StaticShape::Box, t.position(), t.lossyScale(), c->center, {}, t.rotation()};
+            StaticShape s{StaticShape::Box, t.position(), t.lossyScale(),
+                          c->center,        {},           t.rotation()};
             if (const auto* box = dynamic_cast<const engine::BoxCollider*>(c)) {
                 s.size = box->size;
             } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) {
@@ -229,15 +230,15 @@ fs::path bakedCopiedWorld(int copies) {
     if (auto it = files.find(copies); it != files.end()) return it->second;
     engine::Runtime rt = quietRuntime();
     rt.engine->scenes().registerSource(
-        "Copied", [copies](engine::DetachedScene& s, engine::LoadProgress&) { copiedWorld(s, copies); });
+        "Copied",
+        [copies](engine::DetachedScene& s, engine::LoadProgress&) { copiedWorld(s, copies); });
     rt.engine->scenes().loadScene("Copied");
     rt.engine->runFrame(kFrame);
     const engine::NavBuildInputs& in = *rt.navigation->lastBuildInputs();
-    const fs::path path = fs::temp_directory_path() /
-                          ("outrider-bench-world-" + std::to_string(copies) + ".navmesh");
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        << engine::encodeNavMeshFile(*rt.navigation->detourMesh(),
-                                     {in.hash, rt.navigation->polygonCount(), in.colliders});
+    const fs::path path =
+        fs::temp_directory_path() / ("outrider-bench-world-" + std::to_string(copies) + ".navmesh");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << engine::encodeNavMeshFile(
+        *rt.navigation->detourMesh(), {in.hash, rt.navigation->polygonCount(), in.colliders});
     files[copies] = path;
     return path;
 }
@@ -254,15 +255,15 @@ void BM_CopiedWorld(benchmark::State& state) {
         engine::Engine& e = *rt.engine;
         if (baked) useBaked(*rt.navigation, file);
         e.scenes().registerSource(
-            "Copied", [copies](engine::DetachedScene& s, engine::LoadProgress&) { copiedWorld(s, copies); });
+            "Copied",
+            [copies](engine::DetachedScene& s, engine::LoadProgress&) { copiedWorld(s, copies); });
         e.scenes().setFinishLoadsEachFrame(true);
         e.scenes().loadSceneAsync("Copied");
         state.SetIterationTime(takeoverFrame(e, "Copied") / 1e3);
         fromFile = rt.navigation->meshFromBakedFile();
         polygons = rt.navigation->polygonCount();
     }
-    state.counters["colliders"] =
-        static_cast<double>(mainSceneStatics().shapes.size()) * copies;
+    state.counters["colliders"] = static_cast<double>(mainSceneStatics().shapes.size()) * copies;
     state.counters["polygons"] = static_cast<double>(polygons);
     state.counters["baked"] = fromFile ? 1 : 0;
     if (baked) {
@@ -280,10 +281,10 @@ BENCHMARK(BM_GameScene)
 
 BENCHMARK(BM_CopiedWorld)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        const int big = benchsmoke::smokeRun() ? 4 : 64;
+        const int big = benchsmoke::smokeRun() ? 2 : 64;
         b->Args({1, 0})->Args({1, 1})->Args({big, 0})->Args({big, 1});
     })
-    ->Iterations(benchsmoke::iterations(3))
+    ->Iterations(benchsmoke::smokeRun() ? 1 : 3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

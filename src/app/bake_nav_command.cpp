@@ -53,7 +53,8 @@ bool writeWhole(const fs::path& path, const std::string& bytes, std::string& why
 
 CLI::App* addBakeNavCommand(CLI::App& cli, BakeNavOptions& o) {
     CLI::App* bake = cli.add_subcommand(
-        "bake-nav", "Bake the navigation mesh of each scene with a NavMeshSurface into the content");
+        "bake-nav",
+        "Bake the navigation mesh of each scene with a NavMeshSurface into the content");
     bake->add_option("--content", o.content,
                      "Content folder (default: $OUTRIDER_CONTENT, else this build's content/)");
     bake->add_option("--scene", o.scene, "Only this scene (default: every scene with a surface)");

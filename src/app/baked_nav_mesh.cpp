@@ -49,8 +49,8 @@ std::string bakedNavMeshFile(std::string_view scene) {
 void useBakedNavMeshes(engine::Navigation& navigation,
                        std::shared_ptr<const content::ContentIndex> index) {
     navigation.setBakedMeshes(
-        [index = std::move(index)](
-            std::string_view scene) -> std::optional<engine::BakedNavMeshFile> {
+        [index =
+             std::move(index)](std::string_view scene) -> std::optional<engine::BakedNavMeshFile> {
             if (!content::ContentIndex::isPlainName(Kind::Scene, scene)) return std::nullopt;
             const content::ContentIndex::Entry* entry = index->asset(bakedNavMeshAsset(scene));
             if (!entry) return std::nullopt;
@@ -108,7 +108,7 @@ std::vector<content::Problem> bakedNavMeshProblems(const content::ContentIndex& 
             now = sceneNavMesh(unowned(index), scene->name, false);
         } catch (const content::ContentError&) {
             used.insert(bakedNavMeshAsset(scene->name));  // not known to be unused
-            continue;                                      // the checker reports the fault
+            continue;                                     // the checker reports the fault
         }
         if (!now.hasSurface) continue;
         const content::ContentIndex::Entry* baked = index.asset(bakedNavMeshAsset(scene->name));

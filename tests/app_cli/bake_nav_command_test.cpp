@@ -85,10 +85,11 @@ TEST_F(BakeNav, ADamagedFileIsAProblemNamingItAndTheRemedy) {
     writeFile(baked(), whole.substr(0, whole.size() - 10));
     const Result r = check();
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              "assets/navmesh/Yard.navmesh: damaged or truncated: its checksum does not match its " +
-                  std::to_string(whole.size() - 10) +
-                  " bytes; outrider bake-nav --scene Yard makes it again\n");
+    EXPECT_EQ(
+        r.out,
+        "assets/navmesh/Yard.navmesh: damaged or truncated: its checksum does not match its " +
+            std::to_string(whole.size() - 10) +
+            " bytes; outrider bake-nav --scene Yard makes it again\n");
 }
 
 TEST_F(BakeNav, FilesNoSceneUsesAreWarnings) {

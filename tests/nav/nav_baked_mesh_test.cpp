@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "nav_fixture.h"
-#include "platform/nav/nav_mesh_file.h"
 #include "platform/nav/nav_crowd_params.h"
+#include "platform/nav/nav_mesh_file.h"
 #include "platform/nav/nav_query.h"
 
 namespace navtest {
@@ -40,17 +40,18 @@ void addWalkers(NavWorld& w) {
 class BakedMesh : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("outrider-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("outrider-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         NavWorld built;
         buildYard(built);
         built.surface();
         ASSERT_TRUE(built.nav.hasMesh());
         const engine::NavBuildInputs& inputs = *built.nav.lastBuildInputs();
-        bytes_ = engine::encodeNavMeshFile(*built.nav.detourMesh(),
-                                           {inputs.hash, built.nav.polygonCount(), inputs.colliders});
+        bytes_ = engine::encodeNavMeshFile(
+            *built.nav.detourMesh(), {inputs.hash, built.nav.polygonCount(), inputs.colliders});
         write(bytes_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -199,16 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Empty", [](std::string) { return std::string(); }, "not a navigation mesh"},
         BrokenCase{"NotOne", [](std::string) { return std::string("{\"objects\": []}"); },
                    "not a navigation mesh"},
-        BrokenCase{"CutInTheHeader", [](std::string b) { return b.substr(0, 22); },
-                   "truncated"},
+        BrokenCase{"CutInTheHeader", [](std::string b) { return b.substr(0, 22); }, "truncated"},
         BrokenCase{"CutInATile", [](std::string b) { return b.substr(0, b.size() / 2); },
                    "damaged or truncated"},
         BrokenCase{"AByteChanged", [](std::string b) { return flipped(b, b.size() - 100); },
                    "damaged or truncated"},
-        BrokenCase{"OtherVersion", [](std::string b) { return flipped(b, 16); },
-                   "format version"},
-        BrokenCase{"BytesAdded", [](std::string b) { return b + "more"; },
-                   "damaged or truncated"}),
+        BrokenCase{"OtherVersion", [](std::string b) { return flipped(b, 16); }, "format version"},
+        BrokenCase{"BytesAdded", [](std::string b) { return b + "more"; }, "damaged or truncated"}),
     [](const testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.name); });
 
 TEST_F(BakedMesh, MissingFileIsAnErrorLineToo) {

@@ -92,9 +92,8 @@ constexpr std::size_t align4(std::size_t n) {
 // The size Detour's tile layout gives for the counts in `h` (as dtCreateNavMeshData lays it
 // out and dtNavMesh::addTile reads it back); none when a count is negative.
 std::optional<std::size_t> tileSizeFor(const dtMeshHeader& h) {
-    const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount,
-                          h.detailMeshCount, h.detailVertCount, h.detailTriCount,
-                          h.bvNodeCount,     h.offMeshConCount};
+    const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (int c : counts)
         if (c < 0) return std::nullopt;
     auto n = [](int c) { return static_cast<std::size_t>(c); };
@@ -176,8 +175,8 @@ NavMeshFileRead decodeNavMeshFile(std::string_view bytes) {
     if (!in.get(version) || !in.get(checksum))
         return refused("truncated: " + std::to_string(bytes.size()) + " bytes, inside the header");
     if (version != kFormatVersion)
-        return refused("made for format version " + std::to_string(version) + ", this build reads " +
-                       std::to_string(kFormatVersion));
+        return refused("made for format version " + std::to_string(version) +
+                       ", this build reads " + std::to_string(kFormatVersion));
     Hash sum;
     sum.bytes(bytes.data() + kChecksumEnd, bytes.size() - kChecksumEnd);
     if (sum.done() != checksum)
@@ -212,7 +211,8 @@ NavMeshFileRead decodeNavMeshFile(std::string_view bytes) {
         if (size < sizeof header) return refused("tile " + std::to_string(i + 1) + " is too small");
         std::memcpy(&header, in.here(), sizeof header);
         if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
-            return refused("tile " + std::to_string(i + 1) + " is not Detour tile data of version " +
+            return refused("tile " + std::to_string(i + 1) +
+                           " is not Detour tile data of version " +
                            std::to_string(DT_NAVMESH_VERSION));
         if (tileSizeFor(header) != std::optional<std::size_t>(size))
             return refused("tile " + std::to_string(i + 1) + " holds " + std::to_string(size) +
@@ -221,8 +221,8 @@ NavMeshFileRead decodeNavMeshFile(std::string_view bytes) {
         if (!data) return refused("out of memory");
         std::memcpy(data, in.here(), size);
         in.skip(size);
-        if (dtStatusFailed(r.mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0,
-                                           nullptr))) {
+        if (dtStatusFailed(
+                r.mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             return refused("tile " + std::to_string(i + 1) + " could not be added (two tiles in " +
                            "one place, or outside the grid)");

@@ -8,7 +8,8 @@
 // geometry and the surface's settings, it is loaded instead of built: the same mesh, without
 // tracing it on the main thread. A baked file made from other inputs is passed over (the
 // geometry changed since it was baked, or a rebuild after a gate opened), and a file that
-// cannot be read is an error line naming it; either way the mesh is built as without one. Once per frame, after every `update` (`afterUpdate`), the crowd moves:
+// cannot be read is an error line naming it; either way the mesh is built as without one. Once per
+// frame, after every `update` (`afterUpdate`), the crowd moves:
 //   1. live agents waiting for a mesh join it (or, with none, say so once);
 //   2. agents whose transform was moved by code since the last update are warped there, and
 //      changed speeds, sizes and isStopped reach the crowd;
@@ -140,8 +141,7 @@ private:
     void dropMesh();
     // The scene's baked mesh, if it was made from `inputs`; an error line for one that cannot
     // be read.
-    std::unique_ptr<dtNavMesh, DetourDeleter> loadBaked(Engine& engine,
-                                                        std::uint64_t inputs,
+    std::unique_ptr<dtNavMesh, DetourDeleter> loadBaked(Engine& engine, std::uint64_t inputs,
                                                         std::size_t& polygons);
 
     Log& log_;
