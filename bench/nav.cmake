@@ -4,7 +4,7 @@ outrider_bench(nav_bench SOURCES nav_bench.cpp DEPS outrider_nav outrider_physic
 
 # The frame in which the gameplay scene takes over, with its navigation mesh built or loaded from
 # the baked file, on the game's content and on its static geometry copied 64 times.
-outrider_bench(nav_bench_takeover SOURCES nav_bench_takeover.cpp
+outrider_bench(nav_takeover_bench SOURCES nav_bench_takeover.cpp
     DEPS outrider_game outrider_runtime outrider_content outrider_nav)
-target_compile_definitions(nav_bench_takeover PRIVATE
+target_compile_definitions(nav_takeover_bench PRIVATE
     OUTRIDER_BENCH_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
