@@ -209,6 +209,35 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BytesAdded", [](std::string b) { return b + "more"; }, "damaged or truncated"}),
     [](const testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.name); });
 
+// A file whose checksum is right but whose tiles are not what Detour would read (a tool's bug,
+// not a damaged disk) is refused before Detour reads it.
+TEST(BakedMeshFile, TilesThatDoNotAddUpAreRefusedWhateverTheChecksum) {
+    struct Case {
+        const char* name;
+        void (*spoil)(dtMeshHeader&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"counts", [](dtMeshHeader& h) { h.vertCount += 1; }, "not what its counts need"},
+        {"negative", [](dtMeshHeader& h) { h.polyCount = -1; }, "not what its counts need"},
+        {"magic", [](dtMeshHeader& h) { h.magic = 0; }, "is not Detour tile data"},
+        {"version", [](dtMeshHeader& h) { h.version += 1; }, "is not Detour tile data"},
+    };
+    for (const Case& c : cases) {
+        NavWorld w;
+        buildYard(w);
+        w.surface();
+        const engine::NavBuildInputs& inputs = *w.nav.lastBuildInputs();
+        // Spoilt in place: the mesh is only freed afterwards, which reads no header.
+        const dtNavMesh& mesh = *w.nav.detourMesh();
+        c.spoil(*mesh.getTile(0)->header);
+        const engine::NavMeshFileRead read = engine::decodeNavMeshFile(
+            engine::encodeNavMeshFile(mesh, {inputs.hash, w.nav.polygonCount(), inputs.colliders}));
+        EXPECT_FALSE(read.mesh) << c.name;
+        EXPECT_NE(read.error.find(c.says), std::string::npos) << c.name << ": " << read.error;
+    }
+}
+
 TEST_F(BakedMesh, MissingFileIsAnErrorLineToo) {
     fs::remove(file());
     NavWorld w;
