@@ -40,10 +40,13 @@ void addWalkers(NavWorld& w) {
 class BakedMesh : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("outrider-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per test, named without the "/" of a parameterised test's name.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& ch : name)
+            if (ch == '/') ch = '-';
+        dir_ = fs::temp_directory_path() /
+               ("outrider-nav-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + name);
         fs::create_directories(dir_);
         NavWorld built;
         buildYard(built);
