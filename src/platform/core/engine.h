@@ -180,6 +180,11 @@ public:
     // The active scene's templates (prefab roots): never woken, copied by `instantiate`.
     const std::vector<GameObject*>& templateRoots() const { return templateRoots_; }
     std::size_t objectCount() const { return objects_.size(); }
+    // Changes whenever the set of live things may have: an object or component made, marked
+    // for removal or removed, switched on or off, or moved in the hierarchy. Whatever keeps
+    // its own picture of the objects (the window's retained draw list) walks them again only
+    // when this has moved on.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // Messages by name: every behaviour on `target` with a method `method` runs it. With no
     // receiver (or an inactive target) and RequireReceiver, an error line is written and the
@@ -281,6 +286,8 @@ private:
     std::vector<ObjectId> batchWake_;
     int wakeBatch_ = 0;
     bool quit_ = false;
+    std::uint64_t structureVersion_ = 0;
+    void structureChanged() { ++structureVersion_; }
 };
 
 }  // namespace engine
