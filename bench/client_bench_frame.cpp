@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench_smoke.h"
-#include "client_bench_world.h"
 #include "client/client.h"
+#include "client_bench_world.h"
 #include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"

@@ -169,7 +169,8 @@ struct Gather {
                 if (mesh->isActiveAndEnabled()) addMeshItems(list, engine, *mesh, textures, motion);
             } else if (const auto* effect =
                            dynamic_cast<const engine::ParticleSystem*>(component)) {
-                if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurstItems(list, *effect);
+                if (effect->isActiveAndEnabled() && effect->isPlaying())
+                    addBurstItems(list, *effect);
             } else if (motion && dynamic_cast<const engine::NavMeshAgent*>(component)) {
                 motion->noteWalker(o);
             }

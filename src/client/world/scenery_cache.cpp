@@ -89,8 +89,7 @@ BatchShows batchShows(const SceneryBatch& batch, const Frustum& frustum, glm::ve
     // Every item shows when even the smallest, farthest one covers enough; none does when even
     // the largest, nearest one is too small (each item's own test: listed_items_show).
     const bool smallestFar = farthest > batch.smallestRadius;
-    const bool allShow =
-        !smallestFar || pixels(batch.smallestRadius, farthest) >= kSmallestPixels;
+    const bool allShow = !smallestFar || pixels(batch.smallestRadius, farthest) >= kSmallestPixels;
     const bool largestNear = nearest > batch.largestRadius;
     if (largestNear && pixels(batch.largestRadius, nearest) < kSmallestPixels)
         return BatchShows::Hidden;
@@ -273,8 +272,7 @@ void SceneryCache::update(const engine::Engine& engine, DrawList& list, TextureC
         for (Record& r : records_) leave(r);
         textures_ = textures;
     }
-    if (engine.structureVersion() != structureVersion_ ||
-        materialCount(engine) != materialCount_)
+    if (engine.structureVersion() != structureVersion_ || materialCount(engine) != materialCount_)
         walk(engine);
     list.clear();
     const std::uint32_t since = poseEpoch_;

@@ -47,7 +47,8 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string* why) {
     if (!shader) return nullptr;
     std::unique_ptr<world::WorldShader> instanced = world::WorldShader::create(why, true);
     if (!instanced) return nullptr;
-    return std::unique_ptr<WorldRenderer>(new WorldRenderer(std::move(shader), std::move(instanced)));
+    return std::unique_ptr<WorldRenderer>(
+        new WorldRenderer(std::move(shader), std::move(instanced)));
 }
 
 WorldRenderer::WorldRenderer(std::unique_ptr<world::WorldShader> shader,

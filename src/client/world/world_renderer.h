@@ -30,7 +30,7 @@ namespace client {
 namespace world {
 struct CameraView;
 class Frustum;
-}
+}  // namespace world
 
 class WorldRenderer {
 public:
