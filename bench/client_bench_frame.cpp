@@ -7,7 +7,7 @@
 // Each iteration is one frame: the window's events, the simulation, the drawing and the swap.
 // Reported: the median and the 99th percentile of the frame time, and the share of it that is
 // simulation (everything but the drawing). BM_ClientFrame/64 adds 63 copies of the world's
-// still meshes (those on objects with nothing but meshes and colliders, and such parents),
+// still meshes (client_bench_world.h),
 // each copy a tile of a grid far beyond the camera's reach, so the difference to /1 is what
 // a frame pays per still object that it does not show.
 #include <benchmark/benchmark.h>
