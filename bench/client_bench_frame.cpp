@@ -6,7 +6,10 @@
 //
 // Each iteration is one frame: the window's events, the simulation, the drawing and the swap.
 // Reported: the median and the 99th percentile of the frame time, and the share of it that is
-// simulation (everything but the drawing).
+// simulation (everything but the drawing). BM_ClientFrame/64 adds 63 copies of the world's
+// still meshes (client_bench_world.h),
+// each copy a tile of a grid far beyond the camera's reach, so the difference to /1 is what
+// a frame pays per still object that it does not show.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 
 #include "bench_smoke.h"
 #include "client/client.h"
+#include "client_bench_world.h"
 #include "game/attach_game.h"
 #include "game/game_types.h"
 #include "platform/content/content_index.h"
@@ -68,6 +72,12 @@ void BM_ClientFrame(benchmark::State& state) {
         window->pumpEvents();
         e.runFrame(kFrame);
     }
+    const int copies = static_cast<int>(state.range(0));
+    clientbench::copyStillMeshes(e, copies);
+    for (int i = 0; i < 30; ++i) {  // the copies settled in
+        window->pumpEvents();
+        e.runFrame(kFrame);
+    }
     engine::GameObject* player = e.findWithTag("Player");
     const glm::vec3 centre = player ? player->transform().position() : glm::vec3(0.f);
 
@@ -99,7 +109,12 @@ void BM_ClientFrame(benchmark::State& state) {
     state.counters["simulation_share"] = frameSum > 0 ? simulationSum / frameSum : 0;
     state.counters["width"] = window->drawableSize().x;
     state.counters["height"] = window->drawableSize().y;
+    state.counters["objects"] = static_cast<double>(e.objectCount());
 }
-BENCHMARK(BM_ClientFrame)->Iterations(benchsmoke::iterations(600))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame)
+    ->Arg(1)
+    ->Arg(64)
+    ->Iterations(benchsmoke::iterations(600))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -267,4 +267,39 @@ TEST_F(WorldRendererXvfb, PlayingEffectsShowAsSparksThatGo) {
     EXPECT_FALSE(anyIn(0.35f, 0.3f, 0.65f, 0.7f, Looks::Spark));
 }
 
+// What stands still is drawn from batches on the GPU (scenery_cache.h) once it has settled:
+// it shows where it stands, goes when switched off, and shows where it went when moved.
+TEST_F(WorldRendererXvfb, StillThingsDrawnFromBatchesShowAsTheyAreNow) {
+    TestWorld w;
+    mainCamera(w);
+    engine::MeshRenderer& box = shape(w, MeshKind::Box, {0, 1, 0}, kRed);
+    shape(w, MeshKind::Sphere, {-2, 1, 0}, kGreen);
+    const auto batched = [] {
+        std::size_t n = 0;
+        for (const auto& b : renderer_->scenery().batches()) n += b.items.size();
+        return n;
+    };
+    for (int i = 0; i <= client::world::SceneryCache::kQuietFrames; ++i) {
+        w.step();
+        draw(w.engine(), "scenery_settling");
+    }
+    EXPECT_EQ(batched(), 2u);
+    draw(w.engine(), "scenery_batched");
+    EXPECT_TRUE(looks(at(0.5f, 0.5f), Looks::Red, sky()));
+    EXPECT_TRUE(anyIn(0.2f, 0.4f, 0.35f, 0.6f, Looks::Green));
+
+    box.transform().setPosition({2, 1, 0});
+    w.step();
+    draw(w.engine(), "scenery_moved");
+    EXPECT_EQ(batched(), 1u);
+    EXPECT_TRUE(looks(at(0.5f, 0.5f), Looks::Sky, sky()));
+    EXPECT_TRUE(anyIn(0.65f, 0.4f, 0.8f, 0.6f, Looks::Red));
+
+    box.gameObject().setActive(false);
+    w.step();
+    draw(w.engine(), "scenery_switched_off");
+    EXPECT_FALSE(anyIn(0.55f, 0.3f, 0.95f, 0.7f, Looks::Red));
+    EXPECT_TRUE(anyIn(0.2f, 0.4f, 0.35f, 0.6f, Looks::Green));
+}
+
 }  // namespace

@@ -109,8 +109,10 @@ DrawItem outlineOf(const DrawItem& shape, const Pose& pose, const engine::MeshRe
     return rim;
 }
 
-void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRenderer& mesh,
-             TextureColours* textures, FigureMotion* motion) {
+}  // namespace
+
+void addMeshItems(DrawList& list, const engine::Engine& engine, const engine::MeshRenderer& mesh,
+                  TextureColours* textures, FigureMotion* motion) {
     const glm::vec3 scale = shapeScale(mesh.mesh, mesh.size);
     DrawItem item;
     item.shape = shapeOf(mesh.mesh);
@@ -131,7 +133,7 @@ void addMesh(DrawList& list, const engine::Engine& engine, const engine::MeshRen
     if (mesh.outline.a > 0.f && !mesh.isFlat()) add(list, outlineOf(item, pose, mesh, scale));
 }
 
-void addBurst(DrawList& list, const engine::ParticleSystem& effect) {
+void addBurstItems(DrawList& list, const engine::ParticleSystem& effect) {
     const Pose pose = worldPose(effect.transform());
     const float progress = burstProgress(effect.time(), effect.duration);
     for (const Spark& spark : particleBurst(progress)) {
@@ -148,6 +150,8 @@ void addBurst(DrawList& list, const engine::ParticleSystem& effect) {
     }
 }
 
+namespace {
+
 // One walk over the live objects for everything the frame draws (meshes, effects, and what
 // casts a shadow without being a figure), skipping inactive branches whole.
 struct Gather {
@@ -162,10 +166,11 @@ struct Gather {
             if (c->removalPending()) continue;
             const engine::Component* component = c.get();
             if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component)) {
-                if (mesh->isActiveAndEnabled()) addMesh(list, engine, *mesh, textures, motion);
+                if (mesh->isActiveAndEnabled()) addMeshItems(list, engine, *mesh, textures, motion);
             } else if (const auto* effect =
                            dynamic_cast<const engine::ParticleSystem*>(component)) {
-                if (effect->isActiveAndEnabled() && effect->isPlaying()) addBurst(list, *effect);
+                if (effect->isActiveAndEnabled() && effect->isPlaying())
+                    addBurstItems(list, *effect);
             } else if (motion && dynamic_cast<const engine::NavMeshAgent*>(component)) {
                 motion->noteWalker(o);
             }
@@ -183,6 +188,10 @@ void collectDrawList(const engine::Engine& engine, DrawList& list, TextureColour
     Gather gather{engine, list, textures, motion};
     for (const auto* roots : {&engine.sceneRoots(), &engine.keptRoots()})
         for (const engine::GameObject* root : *roots) gather.visit(*root);
+    finishDrawList(engine, list, motion);
+}
+
+void finishDrawList(const engine::Engine& engine, DrawList& list, FigureMotion* motion) {
     if (motion) {
         motion->finishFrame(engine);
         pose(list.opaque, *motion);

@@ -16,6 +16,8 @@
 namespace engine {
 class Engine;
 class GameObject;
+class MeshRenderer;
+class ParticleSystem;
 }  // namespace engine
 
 namespace client::world {
@@ -61,5 +63,13 @@ struct DrawList {
 // nothing casts a shadow.
 void collectDrawList(const engine::Engine& engine, DrawList& list,
                      TextureColours* textures = nullptr, FigureMotion* motion = nullptr);
+
+// The pieces `collectDrawList` is made of, for a list gathered another way (scenery_cache.h):
+// a live mesh's item and outline (noting figure parts to `motion`), a playing effect's sparks,
+// and the end of the frame (figures posed, their shadows added, solid items grouped by mesh).
+void addMeshItems(DrawList& list, const engine::Engine& engine, const engine::MeshRenderer& mesh,
+                  TextureColours* textures, FigureMotion* motion);
+void addBurstItems(DrawList& list, const engine::ParticleSystem& effect);
+void finishDrawList(const engine::Engine& engine, DrawList& list, FigureMotion* motion);
 
 }  // namespace client::world

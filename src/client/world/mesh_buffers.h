@@ -24,6 +24,11 @@ public:
     void bind() const { glBindVertexArray(vertexArray_); }
     // Draws the whole mesh; bind() first.
     void draw() const;
+    // Ties this mesh's vertex and index buffers into the vertex array being built (one that
+    // adds attributes of its own, like the scenery's per-instance ones).
+    void bindVertices() const;
+    // Draws the whole mesh `instances` times, from a vertex array made with bindVertices.
+    void drawInstanced(GLsizei instances) const;
 
 private:
     void release();

@@ -14,7 +14,8 @@ using world::DrawItem;
 
 namespace {
 
-constexpr float kSmallestPixels = 0.6f;  // of bounding radius on screen
+static_assert(world::kCoarseBelowPixels == world::ShapeLibrary::kCoarseBelowPixels,
+              "batches choose their level of detail as items do");
 
 // The window's own framebuffer needs a depth buffer for the world to hide what is behind.
 bool drawableHasDepth(std::string* why) {
@@ -44,11 +45,19 @@ std::unique_ptr<WorldRenderer> WorldRenderer::create(std::string* why) {
     if (!drawableHasDepth(why)) return nullptr;
     std::unique_ptr<world::WorldShader> shader = world::WorldShader::create(why);
     if (!shader) return nullptr;
-    return std::unique_ptr<WorldRenderer>(new WorldRenderer(std::move(shader)));
+    std::unique_ptr<world::WorldShader> instanced = world::WorldShader::create(why, true);
+    if (!instanced) return nullptr;
+    return std::unique_ptr<WorldRenderer>(
+        new WorldRenderer(std::move(shader), std::move(instanced)));
 }
 
-WorldRenderer::WorldRenderer(std::unique_ptr<world::WorldShader> shader)
-    : shader_(std::move(shader)) {}
+WorldRenderer::WorldRenderer(std::unique_ptr<world::WorldShader> shader,
+                             std::unique_ptr<world::WorldShader> instancedShader)
+    : shader_(std::move(shader)), instancedShader_(std::move(instancedShader)) {}
+
+void WorldRenderer::prepare(const engine::Engine& engine) {
+    scenery_.update(engine, list_, textures_.get(), &motion_);
+}
 
 void WorldRenderer::useContent(std::shared_ptr<const engine::content::ContentIndex> index,
                                world::TextureColours::Report report) {
@@ -65,7 +74,8 @@ void WorldRenderer::draw(const engine::Engine& engine, glm::ivec2 drawableSize) 
 
     const std::vector<CameraView> views = world::cameraViews(engine, drawableSize);
     if (!views.empty()) {
-        world::collectDrawList(engine, list_, textures_.get(), &motion_);
+        prepare(engine);
+        sceneryBuffers_.sync(scenery_.batches());
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_SCISSOR_TEST);
@@ -84,8 +94,7 @@ void WorldRenderer::draw(const engine::Engine& engine, glm::ivec2 drawableSize) 
 }
 
 void WorldRenderer::keepUp(const engine::Engine& engine, glm::ivec2 drawableSize) {
-    if (!world::cameraViews(engine, drawableSize).empty())
-        world::collectDrawList(engine, list_, textures_.get(), &motion_);
+    if (!world::cameraViews(engine, drawableSize).empty()) prepare(engine);
 }
 
 void WorldRenderer::drawView(const CameraView& view) {
@@ -117,10 +126,14 @@ void WorldRenderer::drawView(const CameraView& view) {
     const auto shows = [&](const DrawItem& item) {
         if (!frustum.mayShow(item.bounds.center, item.bounds.radius)) return false;
         const float distance = glm::distance(item.bounds.center, eye_);
-        return distance <= item.bounds.radius || item.bounds.radius / distance * projectionYScale_ *
-                                                         0.5f * static_cast<float>(viewHeight_) >=
-                                                     kSmallestPixels;
+        return distance <= item.bounds.radius ||
+               world::pixelsOnScreen(item.bounds.radius, distance, projectionYScale_,
+                                     viewHeight_) >= world::kSmallestPixels;
     };
+    drawScenery(view, frustum);
+    for (const std::size_t b : batchesByItem_)
+        for (const DrawItem& item : scenery_.batches()[b].items)
+            if (shows(item)) drawItem(item);
     for (const DrawItem& item : list_.opaque)
         if (shows(item)) drawItem(item);
 
@@ -144,8 +157,39 @@ void WorldRenderer::drawView(const CameraView& view) {
     glDisable(GL_BLEND);
 }
 
-void WorldRenderer::drawItem(const DrawItem& item) {
-    const bool cull = !item.twoSided;
+// The batches that show in this view, each in one instanced draw; those whose items would
+// not all be drawn alike are left to be drawn item by item, as listed items are.
+void WorldRenderer::drawScenery(const CameraView& view, const world::Frustum& frustum) {
+    batchesByItem_.clear();
+    const std::vector<world::SceneryBatch>& batches = scenery_.batches();
+    bool begun = false;
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const world::BatchShows how =
+            world::batchShows(batches[b], frustum, eye_, projectionYScale_, viewHeight_);
+        if (how == world::BatchShows::Hidden) continue;
+        if (how == world::BatchShows::EachItem) {
+            batchesByItem_.push_back(b);
+            continue;
+        }
+        if (!begun) {
+            const world::ViewMatrices& m = view.matrices;
+            instancedShader_->beginView(m.viewProjection, m.eye,
+                                        world::fogRange(lighting_, m.farClip, view.inset),
+                                        lighting_);
+            begun = true;
+        }
+        setFaces(batches[b].key.twoSided, batches[b].key.mirrored);
+        sceneryBuffers_.draw(b, batches[b], shapes_, how == world::BatchShows::Coarse);
+    }
+    if (!begun) return;
+    boundMesh_ = nullptr;
+    const world::ViewMatrices& m = view.matrices;
+    shader_->beginView(m.viewProjection, m.eye, world::fogRange(lighting_, m.farClip, view.inset),
+                       lighting_);
+}
+
+void WorldRenderer::setFaces(bool twoSided, bool turnedOver) {
+    const bool cull = !twoSided;
     if (cull != culling_) {
         if (cull)
             glEnable(GL_CULL_FACE);
@@ -155,13 +199,16 @@ void WorldRenderer::drawItem(const DrawItem& item) {
     }
     // Which winding is the front decides both culling and gl_FrontFacing (two-sided planes
     // turn their normal round when seen from below).
-    // An outline turns its triangles over, so the back-face culling keeps only its far side.
-    const bool clockwise =
-        world::frontFacesWindClockwise(item.mirrored != item.insideOut ? -1.f : 1.f);
+    const bool clockwise = world::frontFacesWindClockwise(turnedOver ? -1.f : 1.f);
     if (clockwise != frontClockwise_) {
         glFrontFace(clockwise ? GL_CW : GL_CCW);
         frontClockwise_ = clockwise;
     }
+}
+
+void WorldRenderer::drawItem(const DrawItem& item) {
+    // An outline turns its triangles over, so the back-face culling keeps only its far side.
+    setFaces(item.twoSided, item.mirrored != item.insideOut);
     const float distance = glm::distance(item.bounds.center, eye_);
     const bool coarse = world::ShapeLibrary::smallOnScreen(item.bounds.radius, distance,
                                                            projectionYScale_, viewHeight_);

@@ -15,6 +15,8 @@
 
 #include "client/world/draw_list.h"
 #include "client/world/figure_motion.h"
+#include "client/world/scenery_buffers.h"
+#include "client/world/scenery_cache.h"
 #include "client/world/shape_library.h"
 #include "client/world/texture_colours.h"
 #include "client/world/world_shader.h"
@@ -27,7 +29,8 @@ namespace client {
 
 namespace world {
 struct CameraView;
-}
+class Frustum;
+}  // namespace world
 
 class WorldRenderer {
 public:
@@ -41,6 +44,8 @@ public:
     void keepUp(const engine::Engine& engine, glm::ivec2 drawableSize);
 
     const world::Lighting& lighting() const { return lighting_; }
+    // What stands still, kept in batches on the GPU (the last frame drawn or kept up with).
+    const world::SceneryCache& scenery() const { return scenery_; }
 
     // Where materials' textures are read from (until then materials tint nothing); a texture
     // that cannot be read is said once through `report`.
@@ -48,14 +53,22 @@ public:
                     world::TextureColours::Report report);
 
 private:
-    explicit WorldRenderer(std::unique_ptr<world::WorldShader> shader);
+    WorldRenderer(std::unique_ptr<world::WorldShader> shader,
+                  std::unique_ptr<world::WorldShader> instancedShader);
+    void prepare(const engine::Engine& engine);
     void drawView(const world::CameraView& view);
+    void drawScenery(const world::CameraView& view, const world::Frustum& frustum);
     void drawItem(const world::DrawItem& item);
+    void setFaces(bool twoSided, bool turnedOver);
 
     std::unique_ptr<world::WorldShader> shader_;
+    std::unique_ptr<world::WorldShader> instancedShader_;  // the scenery's batches
     world::ShapeLibrary shapes_;
     world::Lighting lighting_;
     world::DrawList list_;
+    world::SceneryCache scenery_;
+    world::SceneryBuffers sceneryBuffers_;
+    std::vector<std::size_t> batchesByItem_;  // this view's batches drawn item by item
     world::FigureMotion motion_;
     std::unique_ptr<world::TextureColours> textures_;
     std::vector<const world::DrawItem*> seeThroughOrder_;  // reused every view

@@ -5,33 +5,56 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace client::world {
 namespace {
 
-constexpr const char* kVertexSource = R"(#version 300 es
+// One source for both programs: the listed items' pose and colour come as uniforms, the
+// scenery's per instance (scenery_buffers.h), so the same numbers meet the same arithmetic.
+constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_viewProjection;
+#ifdef INSTANCED
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in mat3 a_normalMatrix;
+layout(location = 9) in vec4 a_color;
+flat out vec4 v_color;
+#else
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+#endif
 out vec3 v_worldPosition;
 out vec3 v_normal;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+#ifdef INSTANCED
+    mat4 model = a_model;
+    mat3 normalMatrix = a_normalMatrix;
+    v_color = a_color;
+#else
+    mat4 model = u_model;
+    mat3 normalMatrix = u_normalMatrix;
+#endif
+    vec4 world = model * vec4(a_position, 1.0);
     v_worldPosition = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = normalMatrix * a_normal;
     gl_Position = u_viewProjection * world;
 }
 )";
 
 // highp: world positions a few hundred metres out still give a smooth fog.
-constexpr const char* kFragmentSource = R"(#version 300 es
+constexpr const char* kFragmentSource = R"(
 precision highp float;
 in vec3 v_worldPosition;
 in vec3 v_normal;
+#ifdef INSTANCED
+flat in vec4 v_color;
+#define u_color v_color
+#else
 uniform vec4 u_color;
+#endif
 uniform float u_unlit;
 uniform vec3 u_eye;
 uniform vec2 u_fog;
@@ -51,10 +74,15 @@ void main() {
 }
 )";
 
+std::string withHeader(const char* source, bool instanced) {
+    return std::string("#version 300 es\n") + (instanced ? "#define INSTANCED\n" : "") + source;
+}
+
 }  // namespace
 
-std::unique_ptr<WorldShader> WorldShader::create(std::string* why) {
-    std::optional<gl::Program> program = gl::Program::build(kVertexSource, kFragmentSource, why);
+std::unique_ptr<WorldShader> WorldShader::create(std::string* why, bool instanced) {
+    std::optional<gl::Program> program = gl::Program::build(
+        withHeader(kVertexSource, instanced), withHeader(kFragmentSource, instanced), why);
     if (!program) return nullptr;
     return std::unique_ptr<WorldShader>(new WorldShader(std::move(*program)));
 }

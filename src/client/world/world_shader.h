@@ -33,8 +33,10 @@ glm::vec2 fogRange(const Lighting& lighting, float farClip, bool inset);
 
 class WorldShader {
 public:
-    // Null with `why` filled when the program does not build.
-    static std::unique_ptr<WorldShader> create(std::string* why);
+    // Null with `why` filled when the program does not build. The instanced program takes
+    // each item's model matrix, normal matrix and colour from per-instance attributes
+    // (scenery_buffers.h) instead of `setObject`'s uniforms.
+    static std::unique_ptr<WorldShader> create(std::string* why, bool instanced = false);
 
     // Once per camera view: uses the program and sets what is the same for every object.
     void beginView(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec2 fog,

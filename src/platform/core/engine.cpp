@@ -143,6 +143,7 @@ void Engine::unlistBehaviour(Behaviour& b) {
 }
 
 void Engine::syncBehaviour(Behaviour& b) {
+    structureChanged();
     GameObject& o = b.gameObject();
     if (b.destroyed_) return;
     if (wakeBatch_ > 0) {
@@ -179,6 +180,7 @@ void Engine::syncObject(GameObject& o) {
 }
 
 void Engine::hierarchyChanged(GameObject& root) {
+    structureChanged();
     std::vector<ObjectId> changed;
     const Transform* parent = root.transform().parent();
     const bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;

@@ -16,6 +16,7 @@
 //                        services' endFrame (the store commits)
 // A hook that throws (a dead handle used, say) gets an error line naming the behaviour, its
 // object and the hook; the frame goes on with the next one.
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -180,6 +181,14 @@ public:
     // The active scene's templates (prefab roots): never woken, copied by `instantiate`.
     const std::vector<GameObject*>& templateRoots() const { return templateRoots_; }
     std::size_t objectCount() const { return objects_.size(); }
+    // Changes whenever the set of live things may have: an object or component made, marked
+    // for removal or removed, switched on or off, or moved in the hierarchy. Whatever keeps
+    // its own picture of the objects (the window's retained draw list) walks them again only
+    // when this has moved on. Values are never repeated within the process, not even by
+    // another engine, so a picture of one engine is never taken for another's.
+    std::uint64_t structureVersion() const {
+        return structureVersion_.load(std::memory_order_relaxed);
+    }
 
     // Messages by name: every behaviour on `target` with a method `method` runs it. With no
     // receiver (or an inactive target) and RequireReceiver, an error line is written and the
@@ -281,6 +290,14 @@ private:
     std::vector<ObjectId> batchWake_;
     int wakeBatch_ = 0;
     bool quit_ = false;
+    static std::uint64_t nextStructureVersion() {
+        return structureSequence_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    void structureChanged() {
+        structureVersion_.store(nextStructureVersion(), std::memory_order_relaxed);
+    }
+    static inline std::atomic<std::uint64_t> structureSequence_{0};
+    std::atomic<std::uint64_t> structureVersion_{nextStructureVersion()};
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
 }
 
 void Engine::adopt(GameObject& o, Transform* parent) {
+    structureChanged();
     if (parent) {
         o.transform_->parent_ = parent;
         parent->children_.push_back(o.transform_);
@@ -54,6 +55,7 @@ void Engine::keepAcrossLoads(GameObject& object) {
         log_.warning("keepAcrossLoads works on root objects; keeping '" + root.name() +
                      "', the root of '" + object.name() + "'");
     if (root.keptAcrossLoads_) return;
+    structureChanged();
     auto it = std::find(sceneRoots_.begin(), sceneRoots_.end(), &root);
     if (it != sceneRoots_.end()) sceneRoots_.erase(it);
     root.keptAcrossLoads_ = true;
@@ -126,6 +128,7 @@ void Engine::destroy(GameObject& object, float delay) {
         return;
     }
     if (object.removalPending_) return;
+    structureChanged();
     object.removalPending_ = true;
     pendingRemoval_.push_back(object.id());
 }
@@ -137,6 +140,7 @@ void Engine::destroy(Component& component) {
         return;
     }
     if (component.removalPending_) return;
+    structureChanged();
     component.removalPending_ = true;
     pendingRemoval_.push_back(component.id());
 }
@@ -218,6 +222,7 @@ void Engine::silence(Behaviour& b) {
 }
 
 void Engine::freeObject(GameObject& o) {
+    structureChanged();
     const std::size_t index = o.poolIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -229,6 +234,7 @@ void Engine::freeObject(GameObject& o) {
 }
 
 void Engine::removeComponentNow(Component& c) {
+    structureChanged();
     GameObject& o = *c.owner_;
     if (c.type().isBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);

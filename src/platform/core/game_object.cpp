@@ -32,6 +32,7 @@ void GameObject::attach(std::unique_ptr<Component> component, const TypeDesc& ty
     component->type_ = &type;
     Component& c = *component;
     components_.push_back(std::move(component));
+    engine_->structureChanged();
     if (type.isBehaviour() && activeInHierarchy_)
         engine_->syncBehaviour(static_cast<Behaviour&>(c));
 }
