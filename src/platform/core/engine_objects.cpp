@@ -19,6 +19,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
 }
 
 void Engine::adopt(GameObject& o, Transform* parent) {
+    structureChanged();
     if (parent) {
         o.transform_->parent_ = parent;
         parent->children_.push_back(o.transform_);
@@ -35,6 +36,7 @@ std::vector<GameObject*>& Engine::rootsOf(const GameObject& root) {
 }
 
 void Engine::detachFromParent(GameObject& o) {
+    structureChanged();
     Transform& t = *o.transform_;
     if (t.parent_) {
         auto& c = t.parent_->children_;
@@ -54,6 +56,7 @@ void Engine::keepAcrossLoads(GameObject& object) {
         log_.warning("keepAcrossLoads works on root objects; keeping '" + root.name() +
                      "', the root of '" + object.name() + "'");
     if (root.keptAcrossLoads_) return;
+    structureChanged();
     auto it = std::find(sceneRoots_.begin(), sceneRoots_.end(), &root);
     if (it != sceneRoots_.end()) sceneRoots_.erase(it);
     root.keptAcrossLoads_ = true;
@@ -104,6 +107,7 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
     };
     GameObject& root = copyTree(copyTree, original, parent);
     root.name_ += "(Clone)";
+    structureChanged();  // the copies' tags and switches were set after they were adopted
     // References into the original tree now point into the copy; others stay as they were.
     for (auto& [from, to] : copied) {
         to->type().visitRefs(to->type().self(*to), [&](ObjectId& id) {
@@ -126,6 +130,7 @@ void Engine::destroy(GameObject& object, float delay) {
         return;
     }
     if (object.removalPending_) return;
+    structureChanged();
     object.removalPending_ = true;
     pendingRemoval_.push_back(object.id());
 }
@@ -137,6 +142,7 @@ void Engine::destroy(Component& component) {
         return;
     }
     if (component.removalPending_) return;
+    structureChanged();  // lookups by type skip it from now on
     component.removalPending_ = true;
     pendingRemoval_.push_back(component.id());
 }
@@ -218,6 +224,7 @@ void Engine::silence(Behaviour& b) {
 }
 
 void Engine::freeObject(GameObject& o) {
+    structureChanged();
     const std::size_t index = o.poolIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -229,6 +236,7 @@ void Engine::freeObject(GameObject& o) {
 }
 
 void Engine::removeComponentNow(Component& c) {
+    structureChanged();
     GameObject& o = *c.owner_;
     if (c.type().isBehaviour()) {
         auto& b = static_cast<Behaviour&>(c);
@@ -296,6 +304,7 @@ void Engine::buildScene(const std::string& name, const SceneManager::Builder& bu
 
 void Engine::activateScene(const std::string& name, DetachedScene&& scene) {
     removeActiveScene();
+    structureChanged();
     scenes_.active_ = name;
     for (auto& owned : scene.objects_) {
         owned->poolIndex_ = objects_.size();
