@@ -2,9 +2,9 @@
 // world: MainScene as shipped (1x) and with its static scenery copied 63 more times (64x),
 // stepped side by side in one run, a frame of each per iteration, so a busy machine slows both
 // alike. Static scenery is every tree in the scene of untagged meshes and colliders only
-// (ground, buildings, props), taken whole where its parent is more than that: copies of it, under the same parent,
-// add objects that nothing should look at every frame.
-// The copies stand on a grid far away from the play area, so that nothing meets them.
+// (ground, buildings, props), taken whole where its parent is more than that: copies of it, under
+// the same parent, add objects that nothing should look at every frame. The copies stand on a grid
+// far away from the play area, so that nothing meets them.
 //
 // Reported: the 1x frame's time, and the counters `ns_1x`, `ns_64x`, `static_objects` (in the
 // 1x world), `ns_per_static_object` (the growth from 1x to 64x over the objects added) and
@@ -71,8 +71,9 @@ private:
 };
 
 // What static scenery is made of: meshes and colliders that nothing moves.
-const std::set<std::string, std::less<>> kSceneryTypes = {
-    "Transform", "MeshRenderer", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider"};
+const std::set<std::string, std::less<>> kSceneryTypes = {"Transform",       "MeshRenderer",
+                                                          "BoxCollider",     "SphereCollider",
+                                                          "CapsuleCollider", "MeshCollider"};
 
 bool isStaticScenery(const engine::GameObject& root) {
     bool still = true;

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         TagChange{"retagged", [](TaggedScene& s) { s.a.setTag("Other"); }, {"C"}},
         TagChange{"deactivated", [](TaggedScene& s) { s.a.setActive(false); }, {"C"}},
         TagChange{"parent_deactivated", [](TaggedScene& s) { s.b.setActive(false); }, {"A"}},
-        TagChange{"activated", [](TaggedScene& s) { s.hidden.setActive(true); },
-                  {"A", "Hidden", "C"}},
+        TagChange{
+            "activated", [](TaggedScene& s) { s.hidden.setActive(true); }, {"A", "Hidden", "C"}},
         TagChange{"root_moved_first",
                   [](TaggedScene& s) { s.b.transform().setSiblingIndex(0); },
                   {"C", "A"}},
@@ -74,9 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                       s.w.engine().findWithTag("New");  // asked between the two changes
                   },
                   {"A", "C", "D"}},
-        TagChange{"copied", [](TaggedScene& s) { s.w.engine().instantiate(s.a); },
+        TagChange{"copied",
+                  [](TaggedScene& s) { s.w.engine().instantiate(s.a); },
                   {"A", "C", "A(Clone)"}},
-        TagChange{"kept_across_loads", [](TaggedScene& s) { s.w.engine().keepAcrossLoads(s.a); },
+        TagChange{"kept_across_loads",
+                  [](TaggedScene& s) { s.w.engine().keepAcrossLoads(s.a); },
                   {"C", "A"}},
         // The kept answer pointed at A; A is freed at the end of the frame.
         TagChange{"removed",
@@ -109,7 +111,7 @@ TEST(TagAnswers, AnObjectRemovedInAFrameIsNotFoundInTheNext) {
     first.setTag("Player");
     w.step();
     w.engine().destroy(first);
-    w.step();  // still there during this frame, freed at its end
+    w.step();                               // still there during this frame, freed at its end
     GameObject& second = w.make("Second");  // may take the freed object's place in memory
     second.setTag("Player");
     w.step();

@@ -22,8 +22,8 @@ struct OneControl {
 struct CanvasChange {
     const char* name;
     std::function<void(OneControl&)> change;
-    bool underEnabled;        // underEnabledCanvas afterwards
-    const char* disabledOn;   // the object whose canvas disabledCanvasAbove names, or ""
+    bool underEnabled;       // underEnabledCanvas afterwards
+    const char* disabledOn;  // the object whose canvas disabledCanvasAbove names, or ""
 };
 
 class CanvasAnswers : public ::testing::TestWithParam<CanvasChange> {};
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](OneControl& s) { s.canvas.getComponent<Canvas>()->setEnabled(false); },
                      false, "HUD"},
         CanvasChange{"nested_canvas_added_disabled",
-                     [](OneControl& s) { s.panel.addComponent<Canvas>().setEnabled(false); },
-                     false, "Panel"},
+                     [](OneControl& s) { s.panel.addComponent<Canvas>().setEnabled(false); }, false,
+                     "Panel"},
         CanvasChange{"moved_out_from_under_the_canvas",
                      [](OneControl& s) { s.panel.transform().setParent(nullptr); }, false, ""},
         CanvasChange{"moved_under_a_disabled_canvas",

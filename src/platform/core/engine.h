@@ -136,8 +136,7 @@ public:
     template <class T>
     T* findRecord() const {
         for (const auto& [type, r] : records_)
-            if (type == TypeKey::of<T>())
-                return &static_cast<RecordOf<T>*>(r.get())->value;
+            if (type == TypeKey::of<T>()) return &static_cast<RecordOf<T>*>(r.get())->value;
         return nullptr;
     }
 
