@@ -26,6 +26,31 @@ public:
     // Another component on the same object.
     template <class T>
     T* getComponent() const;
+    // This component as a T, or null when it is none: by the identity of its described type,
+    // and for a class with subclasses by the answer its type keeps for T (found by a cast the
+    // first time it is asked), never by comparing type names on every call.
+    template <class T>
+    T* as() {
+        using Plain = std::remove_cv_t<T>;
+        if constexpr (std::is_same_v<Plain, Component>) {
+            return this;
+        } else if constexpr (!std::is_base_of_v<Component, Plain>) {
+            return dynamic_cast<T*>(this);  // an interface beside Component
+        } else {
+            const TypeDesc& wanted = typeOf<Plain>();
+            if (type_ == &wanted) return static_cast<T*>(this);
+            if constexpr (std::is_final_v<Plain>) {
+                return nullptr;
+            } else {
+                int known = type_->knownIsA(wanted);
+                if (known < 0) {
+                    known = dynamic_cast<Plain*>(this) != nullptr;
+                    type_->rememberIsA(wanted, known != 0);
+                }
+                return known ? static_cast<T*>(this) : nullptr;
+            }
+        }
+    }
 
 protected:
     Component() = default;

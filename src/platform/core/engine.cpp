@@ -27,7 +27,7 @@ Engine::~Engine() {
     while (!services_.empty()) services_.pop_back();
 }
 
-void Engine::addService(std::type_index type, std::unique_ptr<Service> service) {
+void Engine::addService(TypeKey type, std::unique_ptr<Service> service) {
     for (auto& [t, s] : services_)
         if (t == type)
             throw EngineError(std::string("service ") + type.name() + " was added twice");
@@ -291,21 +291,41 @@ void Engine::dispatchCollision(Collider& a, Collider& b, const Collision& forA,
 
 // ---- finding ----
 
+// Behaviours ask for tagged objects every frame (the player, the camera, the active
+// checkpoint); the answers are kept until something changes that could change them, so that
+// a steady frame does not search the whole tree. Every change that could (an object freed
+// among them) bumps the structure version, so a kept pointer is never a dangling one.
+Engine::TagAnswers& Engine::currentTagAnswers() const {
+    const std::uint64_t version = structureVersion();
+    if (tagAnswers_.version != version) {
+        tagAnswers_.first.clear();
+        tagAnswers_.all.clear();
+        tagAnswers_.version = version;
+    }
+    return tagAnswers_;
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
+    TagAnswers& answers = currentTagAnswers();
+    if (auto it = answers.first.find(tag); it != answers.first.end()) return it->second;
     GameObject* found = nullptr;
     visitAll([&](GameObject& o) {
         if (o.activeInHierarchy() && o.compareTag(tag)) found = &o;
         return found == nullptr;
     });
+    answers.first.emplace(std::string(tag), found);
     return found;
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    TagAnswers& answers = currentTagAnswers();
+    if (auto it = answers.all.find(tag); it != answers.all.end()) return it->second;
     std::vector<GameObject*> out;
     visitAll([&](GameObject& o) {
         if (o.activeInHierarchy() && o.compareTag(tag)) out.push_back(&o);
         return true;
     });
+    answers.all.emplace(std::string(tag), out);
     return out;
 }
 

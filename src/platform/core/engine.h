@@ -17,13 +17,15 @@
 // A hook that throws (a dead handle used, say) gets an error line naming the behaviour, its
 // object and the hook; the frame goes on with the next one.
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -47,6 +49,25 @@ struct EngineConfig {
 
 class DetachedScene;
 
+namespace detail {
+// One address per type: services and records are found by comparing it, where comparing
+// type_info may compare the types' names as text.
+template <class T>
+inline constexpr char kTypeKey = 0;
+}  // namespace detail
+
+// A type as services and records are filed under it, with its name for messages.
+struct TypeKey {
+    const void* key;
+    const std::type_info* info;
+    template <class T>
+    static TypeKey of() {
+        return {&detail::kTypeKey<std::remove_cv_t<T>>, &typeid(T)};
+    }
+    bool operator==(const TypeKey& other) const { return key == other.key; }
+    const char* name() const { return info->name(); }
+};
+
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -66,31 +87,30 @@ public:
     T& addService(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& s = *owned;
-        addService(std::type_index(typeid(T)), std::move(owned));
+        addService(TypeKey::of<T>(), std::move(owned));
         return s;
     }
     // Takes over a service made elsewhere (a factory that can fall back, like the store's).
     template <class T>
     T& adoptService(std::unique_ptr<T> owned) {
         T& s = *owned;
-        addService(std::type_index(typeid(T)), std::move(owned));
+        addService(TypeKey::of<T>(), std::move(owned));
         return s;
     }
     // Makes an added service findable by an interface it implements as well (the game asks
     // for `Adverts`, whichever network serves them).
     template <class Interface, class T>
     void provideAs(T& service) {
-        aliases_.emplace_back(std::type_index(typeid(Interface)),
-                              static_cast<Interface*>(&service));
+        aliases_.emplace_back(TypeKey::of<Interface>(), static_cast<Interface*>(&service));
     }
     template <class T>
     T* findService() const {
         if constexpr (std::is_base_of_v<Service, T>) {
             for (const auto& [type, s] : services_)
-                if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+                if (type == TypeKey::of<T>()) return static_cast<T*>(s.get());
         }
         for (const auto& [type, p] : aliases_)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(p);
+            if (type == TypeKey::of<T>()) return static_cast<T*>(p);
         return nullptr;
     }
     // The service, which must have been added (a programmer error otherwise).
@@ -110,14 +130,13 @@ public:
         if (T* found = findRecord<T>()) return *found;
         auto owned = std::make_unique<RecordOf<T>>();
         T& value = owned->value;
-        records_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+        records_.emplace_back(TypeKey::of<T>(), std::move(owned));
         return value;
     }
     template <class T>
     T* findRecord() const {
         for (const auto& [type, r] : records_)
-            if (type == std::type_index(typeid(T)))
-                return &static_cast<RecordOf<T>*>(r.get())->value;
+            if (type == TypeKey::of<T>()) return &static_cast<RecordOf<T>*>(r.get())->value;
         return nullptr;
     }
 
@@ -176,19 +195,26 @@ public:
         });
         return out;
     }
+    // Moves on with every change that can change what a search of the objects finds: objects
+    // made, moved in the tree, set active or inactive, retagged or removed, components added
+    // or removed, behaviours enabled or disabled. An answer kept for a search holds while this
+    // stays the same (the tag searches above keep theirs so; a steady frame changes nothing),
+    // and whatever keeps its own picture of the objects (the window's retained draw list)
+    // walks them again only when it has moved on. Values are never repeated within the
+    // process, not even by another engine, so a picture of one engine is never taken for
+    // another's. The engine's parts call `structureChanged`; it may be called from the
+    // loader's thread too, by objects of a scene being built there.
+    std::uint64_t structureVersion() const {
+        return structureVersion_.load(std::memory_order_relaxed);
+    }
+    void structureChanged() {
+        structureVersion_.store(nextStructureVersion(), std::memory_order_relaxed);
+    }
     const std::vector<GameObject*>& sceneRoots() const { return sceneRoots_; }
     const std::vector<GameObject*>& keptRoots() const { return keptRoots_; }
     // The active scene's templates (prefab roots): never woken, copied by `instantiate`.
     const std::vector<GameObject*>& templateRoots() const { return templateRoots_; }
     std::size_t objectCount() const { return objects_.size(); }
-    // Changes whenever the set of live things may have: an object or component made, marked
-    // for removal or removed, switched on or off, or moved in the hierarchy. Whatever keeps
-    // its own picture of the objects (the window's retained draw list) walks them again only
-    // when this has moved on. Values are never repeated within the process, not even by
-    // another engine, so a picture of one engine is never taken for another's.
-    std::uint64_t structureVersion() const {
-        return structureVersion_.load(std::memory_order_relaxed);
-    }
 
     // Messages by name: every behaviour on `target` with a method `method` runs it. With no
     // receiver (or an inactive target) and RequireReceiver, an error line is written and the
@@ -220,7 +246,7 @@ private:
         T value{};
     };
 
-    void addService(std::type_index type, std::unique_ptr<Service> service);
+    void addService(TypeKey type, std::unique_ptr<Service> service);
     void adopt(GameObject& object, Transform* parent);
     void hierarchyChanged(GameObject& root);
     void syncBehaviour(Behaviour& b);
@@ -275,9 +301,9 @@ private:
     Random random_;
     Scheduler scheduler_;
     SceneManager scenes_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Record>>> records_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
-    std::vector<std::pair<std::type_index, void*>> aliases_;
+    std::vector<std::pair<TypeKey, std::unique_ptr<Record>>> records_;
+    std::vector<std::pair<TypeKey, std::unique_ptr<Service>>> services_;
+    std::vector<std::pair<TypeKey, void*>> aliases_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> sceneRoots_, keptRoots_;
@@ -290,11 +316,27 @@ private:
     std::vector<ObjectId> batchWake_;
     int wakeBatch_ = 0;
     bool quit_ = false;
+
+    // The answers of the tag searches, kept while the structure version stays the same.
+    struct TagAnswers {
+        struct NameHash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view s) const noexcept {
+                return std::hash<std::string_view>{}(s);
+            }
+        };
+        template <class V>
+        using ByTag = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+        std::uint64_t version = 0;
+        ByTag<GameObject*> first;
+        ByTag<std::vector<GameObject*>> all;
+    };
+    // Clears the kept answers if the structure changed since they were found.
+    TagAnswers& currentTagAnswers() const;
+    mutable TagAnswers tagAnswers_;
+    // Versions come from one count for the whole process, so no two engines ever share one.
     static std::uint64_t nextStructureVersion() {
         return structureSequence_.fetch_add(1, std::memory_order_relaxed) + 1;
-    }
-    void structureChanged() {
-        structureVersion_.store(nextStructureVersion(), std::memory_order_relaxed);
     }
     static inline std::atomic<std::uint64_t> structureSequence_{0};
     std::atomic<std::uint64_t> structureVersion_{nextStructureVersion()};

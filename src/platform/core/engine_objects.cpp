@@ -36,6 +36,7 @@ std::vector<GameObject*>& Engine::rootsOf(const GameObject& root) {
 }
 
 void Engine::detachFromParent(GameObject& o) {
+    structureChanged();
     Transform& t = *o.transform_;
     if (t.parent_) {
         auto& c = t.parent_->children_;
@@ -106,6 +107,7 @@ GameObject& Engine::instantiate(const GameObject& original, glm::vec3 position, 
     };
     GameObject& root = copyTree(copyTree, original, parent);
     root.name_ += "(Clone)";
+    structureChanged();  // the copies' tags and switches were set after they were adopted
     // References into the original tree now point into the copy; others stay as they were.
     for (auto& [from, to] : copied) {
         to->type().visitRefs(to->type().self(*to), [&](ObjectId& id) {
@@ -140,7 +142,7 @@ void Engine::destroy(Component& component) {
         return;
     }
     if (component.removalPending_) return;
-    structureChanged();
+    structureChanged();  // lookups by type skip it from now on
     component.removalPending_ = true;
     pendingRemoval_.push_back(component.id());
 }
@@ -302,6 +304,7 @@ void Engine::buildScene(const std::string& name, const SceneManager::Builder& bu
 
 void Engine::activateScene(const std::string& name, DetachedScene&& scene) {
     removeActiveScene();
+    structureChanged();
     scenes_.active_ = name;
     for (auto& owned : scene.objects_) {
         owned->poolIndex_ = objects_.size();

@@ -21,6 +21,12 @@ std::unique_ptr<GameObject> GameObject::withTransform(Engine& engine, std::strin
     return o;
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    engine_->structureChanged();
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -56,6 +62,7 @@ const std::string& Component::tag() const {
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    engine().structureChanged();
     engine().syncBehaviour(*this);
 }
 

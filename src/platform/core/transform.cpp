@@ -42,6 +42,7 @@ void moveTo(std::vector<T*>& list, T* item, std::size_t index) {
 }  // namespace
 
 void Transform::setSiblingIndex(std::size_t index) {
+    engine().structureChanged();  // searches go in hierarchy order
     if (parent_)
         moveTo(parent_->children_, this, index);
     else

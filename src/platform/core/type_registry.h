@@ -13,6 +13,8 @@
 // described fields of every component and remaps the references inside the copy.
 // Types are described lazily the first time `typeOf<T>()` is asked for; `TypeRegistry::add`
 // makes a type findable by name (the scene loader creates components that way).
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +107,28 @@ public:
     void copyFields(const void* from, void* to) const;
     // Visits every reference held in the described fields, records included.
     void visitRefs(void* object, const RefVisitor& visit) const;
+    // Whether a component of this type is also a `base` (a class it derives from): 1 or 0 as
+    // remembered, -1 when not yet asked. Lookups by type ask this instead of casting each
+    // time. Answers are kept for the life of the program, safely from any thread; a type asked
+    // about more bases than it has room for is answered by casting.
+    int knownIsA(const TypeDesc& base) const {
+        const auto wanted = reinterpret_cast<std::uintptr_t>(&base);
+        for (const auto& slot : knownBases_) {
+            const std::uintptr_t entry = slot.load(std::memory_order_acquire);
+            if (entry == 0) return -1;
+            if ((entry & ~std::uintptr_t{1}) == wanted) return static_cast<int>(entry & 1);
+        }
+        return -1;
+    }
+    void rememberIsA(const TypeDesc& base, bool is) const {
+        const auto wanted = reinterpret_cast<std::uintptr_t>(&base);
+        const std::uintptr_t entry = wanted | (is ? 1u : 0u);
+        for (auto& slot : knownBases_) {
+            std::uintptr_t seen = 0;
+            if (slot.compare_exchange_strong(seen, entry, std::memory_order_acq_rel)) return;
+            if ((seen & ~std::uintptr_t{1}) == wanted) return;
+        }
+    }
 
 private:
     template <class T>
@@ -117,6 +141,9 @@ private:
     bool isBehaviour_ = false;
     std::function<Component&(GameObject&)> create_;
     std::function<void*(Component&)> self_;
+    // Answers of knownIsA: a base's description with the answer in the lowest bit (type
+    // descriptions are aligned, so that bit is free); 0 for an empty slot.
+    mutable std::array<std::atomic<std::uintptr_t>, 16> knownBases_{};
 };
 
 class TypeRegistry {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -150,13 +151,55 @@ float canvasScaleOf(const GameObject& object) {
     return layOut(object, uiScreenOf(object.engine())).scale;
 }
 
-const Canvas* disabledCanvasAbove(const GameObject& object) {
+namespace {
+// What the canvases above one object say, found by walking up once.
+struct CanvasesAbove {
+    const Canvas* disabled = nullptr;  // the first one switched off
+    bool any = false;
+};
+
+CanvasesAbove walkUp(const GameObject& object) {
+    CanvasesAbove found;
     for (const Transform* t = &object.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (const auto* canvas = dynamic_cast<const Canvas*>(c.get());
-                canvas && !canvas->enabled())
-                return canvas;
-    return nullptr;
+            if (const Canvas* canvas = c->as<Canvas>()) {
+                found.any = true;
+                if (!canvas->enabled()) {
+                    found.disabled = canvas;
+                    return found;
+                }
+            }
+    return found;
+}
+
+// The answers for the objects asked about, per engine, while its structure stays the same:
+// a canvas switched on or off, an object moved, made or removed all bump the version, so a
+// kept pointer never outlives its object.
+struct CanvasAnswers {
+    std::uint64_t version = 0;
+    std::unordered_map<const GameObject*, CanvasesAbove> byObject;
+};
+
+const CanvasesAbove& canvasesAbove(const GameObject& object) {
+    Engine& engine = object.engine();
+    CanvasAnswers& answers = engine.record<CanvasAnswers>();
+    if (answers.version != engine.structureVersion()) {
+        answers.byObject.clear();
+        answers.version = engine.structureVersion();
+    }
+    auto [it, added] = answers.byObject.try_emplace(&object);
+    if (added) it->second = walkUp(object);
+    return it->second;
+}
+}  // namespace
+
+const Canvas* disabledCanvasAbove(const GameObject& object) {
+    return canvasesAbove(object).disabled;
+}
+
+bool underEnabledCanvas(const GameObject& object) {
+    const CanvasesAbove& found = canvasesAbove(object);
+    return found.any && !found.disabled;
 }
 
 }  // namespace engine

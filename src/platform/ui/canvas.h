@@ -112,5 +112,10 @@ Rect screenRectOf(const GameObject& object);
 float canvasScaleOf(const GameObject& object);
 // The first Canvas on `object` or above it that is switched off; null when none is.
 const Canvas* disabledCanvasAbove(const GameObject& object);
+// Whether there is a Canvas on `object` or above it and none of them is switched off: what
+// an on-screen control asks every frame before it takes a touch. Like disabledCanvasAbove,
+// answered from what the engine keeps until its objects change (Engine::structureVersion),
+// not by walking up the tree every frame.
+bool underEnabledCanvas(const GameObject& object);
 
 }  // namespace engine

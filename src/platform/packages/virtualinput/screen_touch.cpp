@@ -12,8 +12,7 @@ bool takesScreenInput(const Behaviour& control) {
     if (!control.isActiveAndEnabled()) return false;
     const GameObject& object = control.gameObject();
     if (!object.getComponent<RectTransform>()) return false;
-    if (!object.getComponentInParent<Canvas>()) return false;
-    return disabledCanvasAbove(object) == nullptr;
+    return underEnabledCanvas(object);
 }
 
 Rect screenRectOfControl(const Behaviour& control) {
