@@ -22,9 +22,6 @@
 #include "bench_smoke.h"
 #include "client/client.h"
 #include "client_bench_world.h"
-#include "game/attach_game.h"
-#include "game/game_types.h"
-#include "platform/content/content_index.h"
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -49,14 +46,10 @@ void BM_ClientFrame(benchmark::State& state) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
     }
-    outrider::registerGameTypes();
-    engine::RuntimeOptions options;
-    options.store = engine::RuntimeOptions::StoreKind::Memory;
-    engine::Runtime rt = engine::makeRuntime(options);
+    clientbench::GameRuntime game = clientbench::gameRuntime();
+    engine::Runtime& rt = game.rt;
     engine::Engine& e = *rt.engine;
-    auto index = std::make_shared<engine::content::ContentIndex>(
-        engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
-    outrider::attachGame(e, index);
+    const auto& index = game.index;
     client::ClientOptions co;
     co.width = 1280;
     co.height = 720;

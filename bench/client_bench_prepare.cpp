@@ -18,9 +18,6 @@
 #include "client/world/scenery_cache.h"
 #include "client/world/texture_colours.h"
 #include "client_bench_world.h"
-#include "game/attach_game.h"
-#include "game/game_types.h"
-#include "platform/content/content_index.h"
 #include "platform/core/engine.h"
 #include "platform/runtime/runtime.h"
 
@@ -33,14 +30,9 @@ enum class Way { Collect, Retained };
 
 template <Way way>
 void BM_ClientPrepare(benchmark::State& state) {
-    outrider::registerGameTypes();
-    engine::RuntimeOptions options;
-    options.store = engine::RuntimeOptions::StoreKind::Memory;
-    engine::Runtime rt = engine::makeRuntime(options);
-    engine::Engine& e = *rt.engine;
-    auto index = std::make_shared<engine::content::ContentIndex>(
-        engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT));
-    outrider::attachGame(e, index);
+    clientbench::GameRuntime game = clientbench::gameRuntime();
+    engine::Engine& e = *game.rt.engine;
+    const auto& index = game.index;
     e.scenes().setFinishLoadsEachFrame(true);
     e.scenes().loadScene("MainScene");
     for (int i = 0; i < 60; ++i) e.runFrame(kFrame);

@@ -2,16 +2,39 @@
 // The gameplay world made larger for the client's benchmarks: copies of its still meshes in
 // tiles of a grid far beyond the camera's reach, so that what a frame pays for each still
 // object it does not show can be read off against the world as it is.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/attach_game.h"
+#include "game/game_types.h"
+#include "platform/content/content_index.h"
 #include "platform/core/collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/runtime/runtime.h"
 
 namespace clientbench {
+
+// A runtime of the shipped game with a store in memory and the repository's content, the
+// game attached; the caller loads the scene (after opening a window onto it, if it draws).
+struct GameRuntime {
+    engine::Runtime rt;
+    std::shared_ptr<engine::content::ContentIndex> index;
+};
+
+inline GameRuntime gameRuntime() {
+    outrider::registerGameTypes();
+    engine::RuntimeOptions options;
+    options.store = engine::RuntimeOptions::StoreKind::Memory;
+    GameRuntime g{engine::makeRuntime(options),
+                  std::make_shared<engine::content::ContentIndex>(
+                      engine::content::ContentIndex::scan(OUTRIDER_REPOSITORY_CONTENT))};
+    outrider::attachGame(*g.rt.engine, g.index);
+    return g;
+}
 
 // Far enough apart that no camera (1 km far plane) sees one tile from another.
 constexpr float kCopySpacing = 2500.f;
