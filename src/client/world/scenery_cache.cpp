@@ -107,8 +107,13 @@ void SceneryCache::walk(const engine::Engine& engine) {
     std::unordered_map<const engine::MeshRenderer*, std::size_t> before;
     before.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) before.emplace(records_[i].mesh, i);
-    std::vector<Record> old;
-    old.swap(records_);
+    // Where each record of the last walk is in this one (none: it is gone). The batches name
+    // their records by index, so they are told of the new places only once the records that
+    // leave them have left, while those indices still mean the last walk's list.
+    constexpr std::size_t kGone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> placeNow(records_.size(), kGone);
+    std::vector<Record> fresh;
+    fresh.reserve(records_.size());
     effects_.clear();
     walkers_.clear();
 
@@ -122,18 +127,19 @@ void SceneryCache::walk(const engine::Engine& engine) {
                 if (!mesh->isActiveAndEnabled()) continue;
                 Record r;
                 if (auto found = before.find(mesh); found != before.end()) {
-                    r = old[found->second];
-                    old[found->second].mesh = nullptr;  // carried over
+                    r = records_[found->second];
+                    placeNow[found->second] = fresh.size();
                 } else {
                     r.mesh = mesh;
                     r.texture = drawnTexture(engine, *mesh);
                     r.look = lookOf(r);
                     r.quietFrames = 0;
+                    r.batch = -1;
                 }
                 r.texture = drawnTexture(engine, *mesh);
                 r.transform = &mesh->transform();
                 r.mayJoin = !figure;
-                records_.push_back(std::move(r));
+                fresh.push_back(std::move(r));
             } else if (const auto* effect =
                            dynamic_cast<const engine::ParticleSystem*>(component)) {
                 if (effect->isActiveAndEnabled()) effects_.push_back(effect);
@@ -148,18 +154,18 @@ void SceneryCache::walk(const engine::Engine& engine) {
     for (const auto* roots : {&engine.sceneRoots(), &engine.keptRoots()})
         for (const engine::GameObject* root : *roots) visit(visit, *root, false);
 
-    // What is gone leaves its batch; what stayed is found there by its new place.
-    for (Record& r : old)
-        if (r.mesh) leave(r);
-    for (std::uint32_t i = 0; i < records_.size(); ++i) {
-        Record& r = records_[i];
-        if (r.batch < 0) continue;
-        if (!r.mayJoin) {
-            leave(r);
-            continue;
+    // What is gone, or is now part of a figure, leaves its batch; then the batches name the
+    // records that stay by their new places, which keep their batch and slot.
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (placeNow[i] == kGone || !fresh[placeNow[i]].mayJoin) leave(records_[i]);
+    for (std::vector<std::uint32_t>& owners : batchRecords_)
+        for (std::uint32_t& owner : owners) owner = static_cast<std::uint32_t>(placeNow[owner]);
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (placeNow[i] != kGone) {
+            fresh[placeNow[i]].batch = records_[i].batch;
+            fresh[placeNow[i]].slot = records_[i].slot;
         }
-        batchRecords_[static_cast<std::size_t>(r.batch)][r.slot] = i;
-    }
+    records_.swap(fresh);
     structureVersion_ = engine.structureVersion();
     materialCount_ = materialCount(engine);
 }
