@@ -71,18 +71,11 @@ void BM_ClientFrame(benchmark::State& state) {
         window->pumpEvents();
         e.runFrame(kFrame);
     }
-    engine::GameObject* player = e.findWithTag("Player");
-    const glm::vec3 centre = player ? player->transform().position() : glm::vec3(0.f);
+    clientbench::CircleWalk walk(e, kCircleRadius);
 
     std::vector<double> frameMs, simulationMs;
-    double angle = 0;
     for (auto _ : state) {
-        if (player) {
-            angle += 0.01;
-            player->transform().setPosition(
-                centre + glm::vec3(static_cast<float>(std::cos(angle)) * kCircleRadius, 0.f,
-                                   static_cast<float>(std::sin(angle)) * kCircleRadius));
-        }
+        walk.step();
         const auto start = std::chrono::steady_clock::now();
         window->pumpEvents();
         e.runFrame(kFrame);

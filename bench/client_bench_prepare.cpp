@@ -52,16 +52,9 @@ void BM_ClientPrepare(benchmark::State& state) {
         e.runFrame(kFrame);
         prepare();
     }
-    engine::GameObject* player = e.findWithTag("Player");
-    const glm::vec3 centre = player ? player->transform().position() : glm::vec3(0.f);
-    double angle = 0;
+    clientbench::CircleWalk walk(e, kCircleRadius);
     for (auto _ : state) {
-        if (player) {
-            angle += 0.01;
-            player->transform().setPosition(
-                centre + glm::vec3(static_cast<float>(std::cos(angle)) * kCircleRadius, 0.f,
-                                   static_cast<float>(std::sin(angle)) * kCircleRadius));
-        }
+        walk.step();
         e.runFrame(kFrame);
         const auto start = std::chrono::steady_clock::now();
         prepare();

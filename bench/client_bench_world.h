@@ -2,6 +2,7 @@
 // The gameplay world made larger for the client's benchmarks: copies of its still meshes in
 // tiles of a grid far beyond the camera's reach, so that what a frame pays for each still
 // object it does not show can be read off against the world as it is.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,29 @@ namespace clientbench {
 struct GameRuntime {
     engine::Runtime rt;
     std::shared_ptr<engine::content::ContentIndex> index;
+};
+
+// Walks the player round a circle of `radius` about where he stands now, a step per call,
+// so the view, the culling and the figures change every frame.
+class CircleWalk {
+public:
+    CircleWalk(engine::Engine& e, float radius)
+        : player_(e.findWithTag("Player")), radius_(radius) {
+        if (player_) centre_ = player_->transform().position();
+    }
+    void step() {
+        if (!player_) return;
+        angle_ += 0.01;
+        player_->transform().setPosition(
+            centre_ + glm::vec3(static_cast<float>(std::cos(angle_)) * radius_, 0.f,
+                                static_cast<float>(std::sin(angle_)) * radius_));
+    }
+
+private:
+    engine::GameObject* player_;
+    float radius_;
+    glm::vec3 centre_{0.f};
+    double angle_ = 0;
 };
 
 inline GameRuntime gameRuntime() {
